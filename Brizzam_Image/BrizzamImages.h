@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/Image.h"
+
+// The pictures the window shows, carried inside the program as PNG.
+namespace images {
+
+extern const ui::TPicture LeftHandUp;
+extern const ui::TPicture RightHandUp;
+extern const ui::TPicture Logo;
+
+}  // namespace images

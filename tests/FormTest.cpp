@@ -1,0 +1,129 @@
+#include "ui/Form.h"
+
+#include "ModelFixture.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/Shapes.h"
+
+namespace {
+
+// A board with two overlapping pictures, a label over one of them, and a click log.
+class FormTest : public ModelFixture {
+protected:
+    FormTest() {
+        board = form->Add<ui::TRectangle>("board");
+        board->SetAlign(ui::TAlignLayout::Client);
+        back = board->Add<ui::TImage>("back");
+        back->SetBounds({100, 100, 200, 200});
+        front = board->Add<ui::TImage>("front");
+        front->SetBounds({150, 150, 200, 200});
+        caption = form->Add<ui::TLabel>("caption");
+        caption->SetBounds({100, 180, 300, 40});
+        for (ui::TControl* c : {static_cast<ui::TControl*>(board), static_cast<ui::TControl*>(back),
+                                static_cast<ui::TControl*>(front)}) {
+            c->OnClick = [this](ui::TComponent* sender) { clicked.push_back(sender->Name()); };
+        }
+    }
+    void Click(ui::PointF p) {
+        form->MouseDown(p);
+        form->MouseUp(p);
+    }
+    ui::TRectangle* board = nullptr;
+    ui::TImage* back = nullptr;
+    ui::TImage* front = nullptr;
+    ui::TLabel* caption = nullptr;
+    std::vector<std::string> clicked;
+};
+
+TEST_F(FormTest, ClickGoesToTheTopmostShownControl) {
+    struct Case {
+        const char* what;
+        ui::PointF at;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"overlap: the later sibling is on top", {175, 175}, "front"},
+        {"only the back picture", {120, 120}, "back"},
+        {"board alone", {600, 600}, "board"},
+        {"through the label to the picture under it", {175, 200}, "front"},
+    };
+    for (const Case& c : cases) {
+        clicked.clear();
+        Click(c.at);
+        EXPECT_EQ(clicked, (std::vector<std::string>{c.expect})) << c.what;
+    }
+}
+
+TEST_F(FormTest, HiddenControlTakesNoClicks) {
+    front->SetVisible(false);
+    Click({175, 175});
+    EXPECT_EQ(clicked, (std::vector<std::string>{"back"}));
+    board->SetVisible(false);
+    clicked.clear();
+    Click({120, 120});
+    EXPECT_TRUE(clicked.empty()) << "children of a hidden parent are hidden too";
+}
+
+TEST_F(FormTest, SendToBackPutsAControlUnderItsSiblings) {
+    front->SendToBack();
+    EXPECT_EQ(board->Children().front().get(), front);
+    Click({175, 175});
+    EXPECT_EQ(clicked, (std::vector<std::string>{"back"}));
+
+    std::vector<std::string> order;
+    form->ForEachToPaint({0, 0, 1000, 720}, [&](ui::TControl& c) { order.push_back(c.Name()); });
+    EXPECT_EQ(order, (std::vector<std::string>{"board", "front", "back", "caption"}));
+}
+
+TEST_F(FormTest, ReleaseElsewhereIsNoClick) {
+    form->MouseDown({120, 120});
+    form->MouseUp({600, 600});
+    form->MouseDown({120, 120});
+    form->CancelMouse();
+    form->MouseUp({120, 120});
+    EXPECT_TRUE(clicked.empty());
+}
+
+TEST_F(FormTest, AlignClientFollowsTheClientAreaAndNothingElseMoves) {
+    form->SetClientSize(1280, 900);
+    EXPECT_EQ(board->AbsoluteRect(), (ui::RectF{0, 0, 1280, 900}));
+    EXPECT_EQ(back->AbsoluteRect(), (ui::RectF{100, 100, 200, 200}));
+    EXPECT_EQ(caption->AbsoluteRect().Left, 100);
+    form->SetClientSize(400, 300);
+    EXPECT_EQ(board->AbsoluteRect(), (ui::RectF{0, 0, 400, 300}));
+}
+
+TEST_F(FormTest, ChangesRepaintTheAreaTheyTouch) {
+    repaints.clear();
+    back->SetPositionX(110);
+    ASSERT_EQ(repaints.size(), 1u);
+    EXPECT_EQ(repaints[0], (ui::RectF{99, 99, 212, 202})) << "old and new place together";
+
+    repaints.clear();
+    front->SetVisible(false);
+    front->SetPositionX(10);  // hidden: nothing to show
+    ASSERT_EQ(repaints.size(), 1u);
+    EXPECT_EQ(repaints[0], (ui::RectF{149, 149, 202, 202}))
+        << "the area it covered before hiding";
+}
+
+TEST_F(FormTest, LabelHeightFollowsItsText) {
+    caption->SetFont({"Sans", 20});
+    EXPECT_FLOAT_EQ(caption->Height(), 24);
+    caption->SetText("one\ntwo\nthree");
+    EXPECT_FLOAT_EQ(caption->Height(), 72);
+    EXPECT_FLOAT_EQ(caption->Width(), 300);
+}
+
+TEST_F(FormTest, ActivationRunsTheHandlerEveryTime) {
+    int activations = 0;
+    form->OnActivate = [&](ui::TComponent* sender) {
+        EXPECT_EQ(sender, form);
+        ++activations;
+    };
+    form->Activate();
+    form->Activate();
+    EXPECT_EQ(activations, 2);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "ui/Geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FitRect, KeepsAspectRatioAndCentres) {
+    struct Case {
+        ui::RectF box;
+        float w, h;
+        ui::RectF expect;
+    };
+    const Case cases[] = {
+        // The hand picture in its 250 x 300 box: full width, centred vertically.
+        {{50, 100, 250, 300}, 285, 269, {50, 100 + (300 - 250 * 269.f / 285) / 2, 250, 250 * 269.f / 285}},
+        {{700, 100, 250, 300}, 231, 218, {700, 100 + (300 - 250 * 218.f / 231) / 2, 250, 250 * 218.f / 231}},
+        // The logo in its 71 x 80 box.
+        {{2, 640, 71, 80}, 285, 269, {2, 640 + (80 - 71 * 269.f / 285) / 2, 71, 71 * 269.f / 285}},
+        // A wide box: full height, centred horizontally; small pictures are enlarged.
+        {{0, 0, 400, 100}, 20, 10, {100, 0, 200, 100}},
+        {{0, 0, 100, 100}, 100, 100, {0, 0, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        const ui::RectF r = ui::FitRect(c.box, c.w, c.h);
+        EXPECT_NEAR(r.Left, c.expect.Left, 1e-3);
+        EXPECT_NEAR(r.Top, c.expect.Top, 1e-3);
+        EXPECT_NEAR(r.Width, c.expect.Width, 1e-3);
+        EXPECT_NEAR(r.Height, c.expect.Height, 1e-3);
+    }
+    EXPECT_NEAR(ui::FitRect({50, 100, 250, 300}, 285, 269).Height, 236, 0.5);
+}
+
+TEST(FitRect, EmptyPictureDrawsNothing) {
+    EXPECT_TRUE(ui::FitRect({0, 0, 100, 100}, 0, 10).IsEmpty());
+}
+
+// Probes in the middle of each quadrant of a 100 x 100 pie.
+enum Quadrant { TopRight, BottomRight, BottomLeft, TopLeft };
+constexpr ui::PointF probe[] = {{75, 25}, {75, 75}, {25, 75}, {25, 25}};
+
+TEST(Wedge, FillsTheQuadrantsItsAnglesCover) {
+    struct Case {
+        float start, end;
+        bool filled[4];  // top-right, bottom-right, bottom-left, top-left
+    };
+    const Case cases[] = {
+        {0, -90, {true, false, false, false}},   // the design's quarter
+        {-90, 0, {true, false, false, false}},   // the same quarter, swept clockwise
+        {0, 90, {false, true, false, false}},
+        {-90, 90, {true, true, false, false}},   // half the countdown gone
+        {-90, 180, {true, true, true, false}},
+        {-90, 270, {true, true, true, true}},    // a full disc
+        {-90, -90, {false, false, false, false}},  // equal angles: empty
+        {-90, 630, {true, true, true, true}},    // more than a turn is still one disc
+    };
+    const ui::RectF box{0, 0, 100, 100};
+    for (const Case& c : cases) {
+        for (int q = TopRight; q <= TopLeft; ++q) {
+            EXPECT_EQ(ui::WedgeContains(box, c.start, c.end, probe[q]), c.filled[q])
+                << "angles " << c.start << ", " << c.end << ", quadrant " << q;
+        }
+    }
+}
+
+TEST(Wedge, NothingOutsideTheEllipse) {
+    EXPECT_FALSE(ui::WedgeContains({0, 0, 100, 100}, -90, 270, {2, 2}));
+    EXPECT_TRUE(ui::WedgeContains({0, 0, 100, 100}, -90, 270, {50, 2}));
+}
+
+TEST(PieSweep, IsEndMinusStartWithinOneTurn) {
+    EXPECT_FLOAT_EQ(ui::PieSweep(0, -90), -90);
+    EXPECT_FLOAT_EQ(ui::PieSweep(-90, 270), 360);
+    EXPECT_FLOAT_EQ(ui::PieSweep(-90, 1000), 360);
+    EXPECT_FLOAT_EQ(ui::PieSweep(300, -300), -360);
+}
+
+}  // namespace

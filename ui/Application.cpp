@@ -1,0 +1,24 @@
+#include "Application.h"
+
+namespace ui {
+
+TApplication::TApplication(const Clock& clock, std::uint64_t seed, std::unique_ptr<Host> host)
+    : random_(seed),
+      host_(std::move(host)),
+      clock_(&clock),
+      scheduler_(std::make_unique<Scheduler>(clock)) {}
+
+// Windows go first: their timers leave the scheduler before it is destroyed.
+TApplication::~TApplication() {
+    while (!forms_.empty()) forms_.pop_back();
+}
+
+TextMetrics& TApplication::Metrics() { return host_ ? host_->Metrics() : plainMetrics_; }
+
+int TApplication::Run() {
+    TForm* main = MainForm();
+    if (!host_ || !main) return 0;
+    return host_->Run(*main, *scheduler_);
+}
+
+}  // namespace ui

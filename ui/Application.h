@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Clock.h"
+#include "Form.h"
+#include "Host.h"
+#include "Random.h"
+#include "Scheduler.h"
+#include "TextMetrics.h"
+
+namespace ui {
+
+// The application object: seeds the random source, creates the windows and runs the
+// event loop until the main window closes.
+class TApplication {
+public:
+    // The real program: the platform host is created by Initialize.
+    TApplication(int& argc, char** argv);
+    // A given clock and seed, and optionally a host; without one, nothing is shown and
+    // Run returns at once. Tests and benchmarks drive the clock themselves.
+    TApplication(const Clock& clock, std::uint64_t seed, std::unique_ptr<Host> host = nullptr);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize();
+
+    // Constructs a window of type T, stores it in `form`; the first one becomes the
+    // main window. The application owns it.
+    template <class T>
+    void CreateForm(T*& form) {
+        auto created = std::make_unique<T>(*this);
+        form = created.get();
+        forms_.push_back(std::move(created));
+    }
+
+    int Run();
+
+    [[nodiscard]] TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    [[nodiscard]] Scheduler& GetScheduler() { return *scheduler_; }
+    [[nodiscard]] TextMetrics& Metrics();
+    [[nodiscard]] int Random(int range) { return random_.Next(range); }
+
+private:
+    int* argc_ = nullptr;
+    char** argv_ = nullptr;
+    // Seeded first of all, before the platform starts.
+    TRandom random_;
+    std::unique_ptr<Host> host_;
+    const Clock* clock_ = nullptr;
+    std::unique_ptr<Scheduler> scheduler_;
+    PlainTextMetrics plainMetrics_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+}  // namespace ui

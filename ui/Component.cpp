@@ -1,0 +1,27 @@
+#include "Component.h"
+
+#include <algorithm>
+
+namespace ui {
+
+TComponent::TComponent(TComponent* parent, std::string name)
+    : parent_(parent), name_(std::move(name)) {}
+
+// Children go before their parent, last created first, the reverse of building.
+TComponent::~TComponent() {
+    while (!children_.empty()) children_.pop_back();
+}
+
+void TComponent::SendToBack() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [this](const auto& c) { return c.get() == this; });
+    if (it == siblings.end() || it == siblings.begin()) return;
+    std::rotate(siblings.begin(), it, it + 1);
+    parent_->ChildrenReordered();
+}
+
+TForm* TComponent::Root() { return parent_ ? parent_->Root() : nullptr; }
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+
+#include "Component.h"
+#include "Types.h"
+
+namespace ui {
+
+using TNotifyEvent = std::function<void(TComponent* Sender)>;
+
+// A visual object: a box at a float position relative to its parent. Every change
+// that alters what is on screen asks the window to repaint the area concerned.
+class TControl : public TComponent {
+public:
+    using TComponent::TComponent;
+
+    [[nodiscard]] TControl* AsControl() override { return this; }
+
+    [[nodiscard]] PointF Position() const { return position_; }
+    [[nodiscard]] float Width() const { return width_; }
+    [[nodiscard]] float Height() const { return height_; }
+    void SetPosition(PointF p) { SetBounds({p.X, p.Y, width_, height_}); }
+    void SetPositionX(float x) { SetBounds({x, position_.Y, width_, height_}); }
+    void SetPositionY(float y) { SetBounds({position_.X, y, width_, height_}); }
+    void SetWidth(float w) { SetBounds({position_.X, position_.Y, w, height_}); }
+    void SetHeight(float h) { SetBounds({position_.X, position_.Y, width_, h}); }
+    void SetBounds(RectF r);
+
+    // A hidden control is neither painted nor clicked, and neither are its children.
+    [[nodiscard]] bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    // Visible itself and every ancestor visible.
+    [[nodiscard]] bool IsShown() const;
+
+    // Whether clicks stop here; when off, they reach whatever lies underneath.
+    [[nodiscard]] bool HitTest() const { return hitTest_; }
+    void SetHitTest(bool on) { hitTest_ = on; }
+
+    [[nodiscard]] TAlignLayout Align() const { return align_; }
+    void SetAlign(TAlignLayout align);
+
+    TNotifyEvent OnClick;
+
+    // The box in window client coordinates.
+    [[nodiscard]] RectF AbsoluteRect() const;
+    // What the control may paint, in client coordinates: its box plus the little
+    // that antialiasing spills over the edge.
+    [[nodiscard]] virtual RectF PaintArea() const { return AbsoluteRect().Inflated(1); }
+
+    // Asks for this control to be painted again.
+    void Repaint();
+
+    // The value an animation drives, by property name; false for names it lacks.
+    virtual bool SetAnimatedValue(std::string_view property, float value);
+
+    // Lays out children aligned to this control's box.
+    void Realign();
+
+protected:
+    void InvalidateArea(const RectF& area);
+    // Runs after the size changed; labels refit here.
+    virtual void Resized() {}
+    void ChildrenReordered() override { Repaint(); }
+
+private:
+    [[nodiscard]] RectF SubtreePaintArea() const;
+
+    PointF position_;
+    float width_ = 0;
+    float height_ = 0;
+    bool visible_ = true;
+    bool hitTest_ = true;
+    TAlignLayout align_ = TAlignLayout::None;
+};
+
+}  // namespace ui

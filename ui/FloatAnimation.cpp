@@ -1,0 +1,93 @@
+#include "FloatAnimation.h"
+
+#include <algorithm>
+
+#include "Control.h"
+#include "Form.h"
+
+namespace ui {
+
+namespace {
+
+Nanos Seconds(float s) {
+    return std::chrono::duration_cast<Nanos>(std::chrono::duration<double>(s));
+}
+
+}  // namespace
+
+TFloatAnimation::~TFloatAnimation() {
+    if (Scheduler* s = GetScheduler()) s->Remove(this);
+}
+
+Scheduler* TFloatAnimation::GetScheduler() {
+    TForm* form = Root();
+    return form ? &form->GetScheduler() : nullptr;
+}
+
+void TFloatAnimation::SetDuration(float seconds) {
+    duration_ = std::max(seconds, 0.0f);
+    if (running_) {
+        if (Scheduler* s = GetScheduler()) s->Changed();
+    }
+}
+
+void TFloatAnimation::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (enabled_) {
+        Start();
+    } else if (running_) {
+        Finish();
+    }
+}
+
+void TFloatAnimation::Start() {
+    TControl* target = Parent() ? Parent()->AsControl() : nullptr;
+    Scheduler* s = GetScheduler();
+    if (!target || !target->IsShown() || !s) return;
+    running_ = true;
+    startTime_ = lastFrame_ = s->Now();
+    Apply(startValue_);
+    s->Add(this);
+    s->Changed();
+}
+
+void TFloatAnimation::Finish() {
+    running_ = false;
+    Apply(stopValue_);
+    if (Scheduler* s = GetScheduler()) {
+        s->Remove(this);
+        s->Changed();
+    }
+}
+
+void TFloatAnimation::Apply(float value) {
+    if (TControl* target = Parent() ? Parent()->AsControl() : nullptr) {
+        target->SetAnimatedValue(propertyName_, value);
+    }
+}
+
+std::optional<Nanos> TFloatAnimation::EndTime() const {
+    if (!running_) return std::nullopt;
+    return startTime_ + Seconds(duration_);
+}
+
+std::optional<Nanos> TFloatAnimation::Due() const {
+    if (!running_) return std::nullopt;
+    return std::min(lastFrame_ + frameInterval, *EndTime());
+}
+
+void TFloatAnimation::Fire(Nanos, Nanos now) {
+    const Nanos end = *EndTime();
+    if (now >= end) {
+        Finish();
+        return;
+    }
+    lastFrame_ = now;
+    const double progress =
+        std::chrono::duration<double>(now - startTime_) / std::chrono::duration<double>(end - startTime_);
+    Apply(static_cast<float>(static_cast<double>(startValue_) +
+                             static_cast<double>(stopValue_ - startValue_) * progress));
+}
+
+}  // namespace ui

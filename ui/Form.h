@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Control.h"
+#include "Scheduler.h"
+#include "TextMetrics.h"
+
+namespace ui {
+
+class TApplication;
+
+// What a host gives a window it shows: somewhere to send repaint requests.
+class FormSurface {
+public:
+    virtual ~FormSurface() = default;
+    // The area, in client DP, that must be painted again.
+    virtual void Invalidate(const RectF& area) = 0;
+};
+
+// A top-level window: the root of its object tree. It knows its client size, the
+// outer width that the window system reports, and turns pointer input into clicks
+// on the topmost control that takes them.
+class TForm : public TComponent {
+public:
+    explicit TForm(TApplication& application, std::string name = {});
+    ~TForm() override;
+
+    [[nodiscard]] TForm* Root() override { return this; }
+    [[nodiscard]] TApplication& Application() const { return application_; }
+    [[nodiscard]] Scheduler& GetScheduler() const;
+    [[nodiscard]] TextMetrics& Metrics() const;
+
+    [[nodiscard]] const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption) { caption_ = std::move(caption); }
+
+    [[nodiscard]] float ClientWidth() const { return clientWidth_; }
+    [[nodiscard]] float ClientHeight() const { return clientHeight_; }
+    // Sets the client area; the host calls this again whenever the user resizes.
+    void SetClientSize(float width, float height);
+
+    // Outer width, frame included, in whole DP as the window system reports it.
+    // Until a host reports a frame it is the client width.
+    [[nodiscard]] int Width() const { return outerWidth_; }
+    void SetOuterWidth(int width) { outerWidth_ = width; }
+
+    TNotifyEvent OnActivate;
+    // The host calls this every time the window becomes the active one.
+    void Activate();
+
+    // The run-time library's random source: a uniform integer in [0, range).
+    [[nodiscard]] int Random(int range) const;
+
+    // Pointer input in client DP. A click is a press and release on the same control.
+    void MouseDown(PointF p);
+    void MouseUp(PointF p);
+    // Pressing off the window, or losing the pointer, drops the press without a click.
+    void CancelMouse();
+    [[nodiscard]] const TControl* Pressed() const { return pressed_; }
+
+    // Topmost shown control under the point that takes clicks, if any.
+    [[nodiscard]] TControl* ControlAt(PointF p) const;
+
+    // Calls `paint` for every shown control whose area meets `clip`, in paint order:
+    // tree order, parents before their children.
+    void ForEachToPaint(const RectF& clip, const std::function<void(TControl&)>& paint) const;
+
+    void Invalidate(const RectF& area);
+    void SetSurface(FormSurface* surface) { surface_ = surface; }
+
+    // Lays out the children aligned to the client area.
+    void Realign();
+
+private:
+    TApplication& application_;
+    std::string caption_;
+    float clientWidth_ = 0;
+    float clientHeight_ = 0;
+    int outerWidth_ = 0;
+    FormSurface* surface_ = nullptr;
+    TControl* pressed_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,40 @@
+#include "Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ui {
+
+RectF FitRect(const RectF& box, float pictureWidth, float pictureHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || box.IsEmpty()) return {box.Left, box.Top, 0, 0};
+    const float scale = std::min(box.Width / pictureWidth, box.Height / pictureHeight);
+    const float w = pictureWidth * scale;
+    const float h = pictureHeight * scale;
+    return {box.Left + (box.Width - w) / 2, box.Top + (box.Height - h) / 2, w, h};
+}
+
+float PieSweep(float startAngle, float endAngle) {
+    return std::clamp(endAngle - startAngle, -360.0f, 360.0f);
+}
+
+bool WedgeContains(const RectF& box, float startAngle, float endAngle, PointF p) {
+    if (box.IsEmpty()) return false;
+    const double rx = box.Width / 2.0;
+    const double ry = box.Height / 2.0;
+    const double dx = (p.X - (box.Left + rx)) / rx;
+    const double dy = (p.Y - (box.Top + ry)) / ry;
+    if (dx * dx + dy * dy > 1.0) return false;
+    const double sweep = PieSweep(startAngle, endAngle);
+    if (std::abs(sweep) >= 360.0) return true;
+    if (sweep == 0.0) return false;
+    // Screen y grows downwards, so atan2 of (dy, dx) is already clockwise.
+    double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+    double from = sweep > 0 ? startAngle : startAngle + sweep;
+    const double span = std::abs(sweep);
+    double offset = std::fmod(angle - from, 360.0);
+    if (offset < 0) offset += 360.0;
+    return offset <= span;
+}
+
+}  // namespace ui

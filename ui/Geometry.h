@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Types.h"
+
+// Pure geometry shared by hosts and tests.
+namespace ui {
+
+// Where a picture of the given pixel size is drawn in a box: as large as fits with
+// its aspect ratio kept, centred. Empty for an empty picture.
+[[nodiscard]] RectF FitRect(const RectF& box, float pictureWidth, float pictureHeight);
+
+// The sweep of a pie wedge in degrees, clockwise positive, limited to one full turn
+// either way: anything beyond a full turn still draws a full disc.
+[[nodiscard]] float PieSweep(float startAngle, float endAngle);
+
+// Whether a point lies in the wedge of the ellipse inscribed in `box`, from
+// `startAngle` sweeping to `endAngle` (degrees, 0 at 3 o'clock, clockwise positive).
+[[nodiscard]] bool WedgeContains(const RectF& box, float startAngle, float endAngle, PointF p);
+
+}  // namespace ui

@@ -1,0 +1,47 @@
+#include "Label.h"
+
+#include "Form.h"
+
+namespace ui {
+
+TLabel::TLabel(TComponent* parent, std::string name) : TControl(parent, std::move(name)) {
+    SetHitTest(false);
+}
+
+void TLabel::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    Refit();
+    Repaint();
+}
+
+void TLabel::SetFont(TFont font) {
+    font_ = std::move(font);
+    Refit();
+    Repaint();
+}
+
+void TLabel::SetFontColor(TAlphaColor c) {
+    fontColor_ = c;
+    Repaint();
+}
+
+void TLabel::SetAutoSize(bool on) {
+    autoSize_ = on;
+    Refit();
+}
+
+void TLabel::Resized() {
+    // A new width may wrap the text differently.
+    if (!fitting_) Refit();
+}
+
+void TLabel::Refit() {
+    TForm* form = Root();
+    if (!autoSize_ || !form) return;
+    fitting_ = true;
+    SetHeight(form->Metrics().WrappedHeight(text_, font_, Width()));
+    fitting_ = false;
+}
+
+}  // namespace ui

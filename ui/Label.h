@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "Control.h"
+
+namespace ui {
+
+// Text centred across a fixed width, wrapped at words; the height follows the text.
+// Labels let clicks through to what lies beneath them.
+class TLabel final : public TControl {
+public:
+    TLabel(TComponent* parent, std::string name = {});
+
+    [[nodiscard]] const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+
+    [[nodiscard]] const TFont& Font() const { return font_; }
+    void SetFont(TFont font);
+    [[nodiscard]] TAlphaColor FontColor() const { return fontColor_; }
+    void SetFontColor(TAlphaColor c);
+
+    [[nodiscard]] bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
+
+    // Refits the height to the text, as the window's text measure sees it.
+    void Refit();
+
+protected:
+    void Attached() override { Refit(); }
+    void Resized() override;
+
+private:
+    std::string text_;
+    TFont font_;
+    TAlphaColor fontColor_ = claBlack;
+    bool autoSize_ = true;
+    bool fitting_ = false;
+};
+
+}  // namespace ui

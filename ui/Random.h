@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+
+namespace ui {
+
+// The run-time library's pseudo-random source: seeded once when the application
+// object starts, never again by the program.
+class TRandom {
+public:
+    explicit TRandom(std::uint64_t seed) : engine_(seed) {}
+
+    // Uniform integer in [0, range); 0 when range is not positive.
+    [[nodiscard]] int Next(int range) {
+        if (range <= 0) return 0;
+        return std::uniform_int_distribution<int>(0, range - 1)(engine_);
+    }
+
+    void Seed(std::uint64_t seed) { engine_.seed(seed); }
+
+    // Seed from the high-resolution clock, so every run draws a different sequence.
+    static std::uint64_t SeedFromClock();
+
+private:
+    std::mt19937_64 engine_;
+};
+
+inline std::uint64_t TRandom::SeedFromClock() {
+    return static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+}  // namespace ui

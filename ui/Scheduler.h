@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Clock.h"
+
+namespace ui {
+
+// Anything that wants to run at a point in time: timers and animations.
+class Scheduled {
+public:
+    virtual ~Scheduled() = default;
+    // When it next wants to run, or nothing while it is idle.
+    [[nodiscard]] virtual std::optional<Nanos> Due() const = 0;
+    // Run now; `due` is the time it asked for, `now` the time it is.
+    virtual void Fire(Nanos due, Nanos now) = 0;
+    // Among items due at the same instant, lower ranks run first, so that an
+    // animation reaches its end before a timer due at that same instant reacts.
+    [[nodiscard]] virtual int Rank() const { return 0; }
+};
+
+// Runs what is due, one item at a time, on the UI thread. Nothing polls: the host
+// asks for the next deadline after every event and sleeps until then.
+class Scheduler {
+public:
+    explicit Scheduler(const Clock& clock) : clock_(clock) {}
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    [[nodiscard]] const Clock& GetClock() const { return clock_; }
+    [[nodiscard]] Nanos Now() const { return clock_.Now(); }
+
+    void Add(Scheduled* item);
+    void Remove(Scheduled* item);
+
+    // The earliest time anything wants to run.
+    [[nodiscard]] std::optional<Nanos> NextDeadline() const;
+
+    // Runs every item due at the clock's current time, earliest first.
+    void RunDue();
+
+    // Called whenever an item's deadline may have changed; a host re-arms its
+    // single wake-up timer from it.
+    void Changed() const {
+        if (onChanged_) onChanged_();
+    }
+    void SetOnChanged(std::function<void()> f) { onChanged_ = std::move(f); }
+
+private:
+    [[nodiscard]] Scheduled* Earliest(std::optional<Nanos>* due) const;
+
+    const Clock& clock_;
+    std::vector<Scheduled*> items_;
+    std::function<void()> onChanged_;
+};
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Value types shared by the scene model and its hosts. Positions and sizes are
+// device-independent pixels (1/96 inch) as single floats, like the rest of the scene.
+namespace ui {
+
+struct PointF {
+    float X = 0;
+    float Y = 0;
+    friend bool operator==(const PointF&, const PointF&) = default;
+};
+
+struct RectF {
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+
+    [[nodiscard]] float Right() const { return Left + Width; }
+    [[nodiscard]] float Bottom() const { return Top + Height; }
+    [[nodiscard]] bool Contains(PointF p) const {
+        return p.X >= Left && p.X < Right() && p.Y >= Top && p.Y < Bottom();
+    }
+    [[nodiscard]] bool IsEmpty() const { return Width <= 0 || Height <= 0; }
+    [[nodiscard]] RectF Inflated(float d) const {
+        return {Left - d, Top - d, Width + 2 * d, Height + 2 * d};
+    }
+    [[nodiscard]] RectF United(const RectF& o) const;
+    [[nodiscard]] bool Intersects(const RectF& o) const {
+        return Left < o.Right() && o.Left < Right() && Top < o.Bottom() && o.Top < Bottom();
+    }
+    friend bool operator==(const RectF&, const RectF&) = default;
+};
+
+inline RectF RectF::United(const RectF& o) const {
+    if (IsEmpty()) return o;
+    if (o.IsEmpty()) return *this;
+    const float l = Left < o.Left ? Left : o.Left;
+    const float t = Top < o.Top ? Top : o.Top;
+    const float r = Right() > o.Right() ? Right() : o.Right();
+    const float b = Bottom() > o.Bottom() ? Bottom() : o.Bottom();
+    return {l, t, r - l, b - t};
+}
+
+// 0xAARRGGBB.
+using TAlphaColor = std::uint32_t;
+
+inline constexpr TAlphaColor claBlack = 0xFF000000;
+inline constexpr TAlphaColor claWhite = 0xFFFFFFFF;
+inline constexpr TAlphaColor claYellow = 0xFFFFFF00;
+inline constexpr TAlphaColor claRed = 0xFFFF0000;
+inline constexpr TAlphaColor claSkyblue = 0xFF87CEEB;
+inline constexpr TAlphaColor claNavy = 0xFF000080;
+
+struct TFont {
+    std::string Family;  // as the layout asks for it; hosts resolve a face that has the glyphs
+    float Size = 12;     // DP
+    friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+enum class TAlignLayout { None, Client };
+
+}  // namespace ui

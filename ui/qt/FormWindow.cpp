@@ -1,0 +1,137 @@
+#include "FormWindow.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace ui::qt {
+
+namespace {
+
+PointF ToPoint(const QPointF& p) {
+    return {static_cast<float>(p.x()), static_cast<float>(p.y())};
+}
+
+}  // namespace
+
+FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePainter& painter)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      form_(form),
+      scheduler_(scheduler),
+      painter_(painter) {
+    setWindowTitle(QString::fromStdString(form.Caption()));
+    // Every pixel is painted by the scene; Qt need not clear first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    resize(static_cast<int>(std::lround(form.ClientWidth())),
+           static_cast<int>(std::lround(form.ClientHeight())));
+
+    // Qt's default timer type is coarse for long delays: a cue could come tens of
+    // milliseconds off. The precise type keeps to the millisecond.
+    wake_.setTimerType(Qt::PreciseTimer);
+    wake_.setSingleShot(true);
+    connect(&wake_, &QTimer::timeout, this, [this] { WakeUp(); });
+    scheduler_.SetOnChanged([this] { ArmWakeUp(); });
+    form_.SetSurface(this);
+    ArmWakeUp();
+}
+
+FormWindow::~FormWindow() {
+    scheduler_.SetOnChanged(nullptr);
+    form_.SetSurface(nullptr);
+}
+
+void FormWindow::ArmWakeUp() {
+    const auto deadline = scheduler_.NextDeadline();
+    if (!deadline) {
+        wake_.stop();
+        return;
+    }
+    using namespace std::chrono;
+    const Nanos left = std::max(*deadline - scheduler_.Now(), Nanos{0});
+    // Rounded up: waking early would only mean going back to sleep.
+    const auto ms = duration_cast<milliseconds>(left + milliseconds(1) - Nanos{1});
+    wake_.start(static_cast<int>(std::min<milliseconds::rep>(ms.count(), 1'000'000'000)));
+}
+
+void FormWindow::WakeUp() { scheduler_.RunDue(); }
+
+void FormWindow::Invalidate(const RectF& area) {
+    const QRectF r(area.Left, area.Top, area.Width, area.Height);
+    update(r.toAlignedRect());
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+    ++paintCount_;
+    QPainter painter(this);
+    const QRect r = event->rect();
+    painter.setClipRegion(event->region());
+    painter_.Paint(painter, form_,
+                   {static_cast<float>(r.x()), static_cast<float>(r.y()),
+                    static_cast<float>(r.width()), static_cast<float>(r.height())},
+                   this);
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) form_.MouseDown(ToPoint(event->position()));
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) form_.MouseUp(ToPoint(event->position()));
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    form_.SetClientSize(static_cast<float>(width()), static_cast<float>(height()));
+    UpdateOuterWidth();
+}
+
+void FormWindow::UpdateOuterWidth() { form_.SetOuterWidth(frameGeometry().width()); }
+
+void FormWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange) return;
+    if (!isActiveWindow()) {
+        // A press whose release goes to another window never becomes a click.
+        form_.CancelMouse();
+        return;
+    }
+    UpdateOuterWidth();
+    form_.Activate();
+}
+
+bool FormWindow::event(QEvent* event) {
+    // The frame is only known once the window manager has framed the window; centre
+    // again then, once, so that the frame and not just the client is in the middle.
+    const auto type = event->type();
+    if (!centredOnFrame_ && (type == QEvent::Move || type == QEvent::Expose ||
+                             type == QEvent::WindowActivate || type == QEvent::UpdateRequest)) {
+        if (isVisible() && frameGeometry().size() != geometry().size()) {
+            centredOnFrame_ = true;
+            CenterOnWorkArea();
+        }
+    }
+    if (type == QEvent::Move) UpdateOuterWidth();
+    return QWidget::event(event);
+}
+
+void FormWindow::CenterOnWorkArea() {
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect work = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    int x = work.x() + (work.width() - frame.width()) / 2;
+    int y = work.y() + (work.height() - frame.height()) / 2;
+    x = std::max(x, work.x());
+    y = std::max(y, work.y());
+    // QWidget::move places a top-level window's frame, not its client area.
+    move(x, y);
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,7 @@
+// Links the Qt host in as the platform of this build.
+
+#include "QtHost.h"
+
+std::unique_ptr<ui::Host> ui::CreatePlatformHost(int& argc, char** argv) {
+    return std::make_unique<qt::QtHost>(argc, argv);
+}

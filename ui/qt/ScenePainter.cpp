@@ -1,0 +1,163 @@
+#include "ScenePainter.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+#include <cmath>
+
+#include "../Button.h"
+#include "../Geometry.h"
+#include "../Image.h"
+#include "../Label.h"
+#include "../Shapes.h"
+
+namespace ui::qt {
+
+namespace {
+
+QColor ToQColor(TAlphaColor c) {
+    return QColor::fromRgba(static_cast<QRgb>(c));
+}
+
+QRectF ToQRectF(const RectF& r) { return {r.Left, r.Top, r.Width, r.Height}; }
+
+QString ToQString(const std::string& s) { return QString::fromStdString(s); }
+
+// The outline sits inside the box: a pen of width t strokes the box shrunk by t/2.
+QRectF StrokeRect(const RectF& box, float thickness) {
+    const qreal half = thickness / 2.0;
+    return ToQRectF(box).adjusted(half, half, -half, -half);
+}
+
+QPen StrokePen(const TStrokeBrush& stroke) {
+    QPen pen(ToQColor(stroke.Color), stroke.Thickness);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+}  // namespace
+
+void ScenePainter::Paint(QPainter& painter, const TForm& form, const RectF& clip,
+                         const QWidget* widget) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    form.ForEachToPaint(clip, [&](TControl& control) {
+        if (const auto* r = dynamic_cast<const TRectangle*>(&control)) {
+            PaintRectangle(painter, *r);
+        } else if (const auto* pie = dynamic_cast<const TPie*>(&control)) {
+            PaintPie(painter, *pie);
+        } else if (const auto* image = dynamic_cast<const TImage*>(&control)) {
+            PaintImage(painter, *image);
+        } else if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
+            PaintLabel(painter, *label);
+        } else if (const auto* button = dynamic_cast<const TButton*>(&control)) {
+            PaintButton(painter, *button, form.Pressed() == button, widget);
+        }
+    });
+}
+
+void ScenePainter::PaintRectangle(QPainter& p, const TRectangle& r) {
+    const RectF box = r.AbsoluteRect();
+    p.fillRect(ToQRectF(box), ToQColor(r.Fill()));
+    if (r.Stroke().Thickness <= 0) return;
+    p.setPen(StrokePen(r.Stroke()));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(StrokeRect(box, r.Stroke().Thickness));
+}
+
+void ScenePainter::PaintPie(QPainter& p, const TPie& pie) {
+    const float sweep = PieSweep(pie.StartAngle(), pie.EndAngle());
+    if (sweep == 0) return;
+    const QRectF oval = StrokeRect(pie.AbsoluteRect(), pie.Stroke().Thickness);
+    QPainterPath path;
+    if (std::abs(sweep) >= 360) {
+        path.addEllipse(oval);
+    } else {
+        // Qt counts angles anticlockwise; ours run clockwise.
+        path.moveTo(oval.center());
+        path.arcTo(oval, -pie.StartAngle(), -sweep);
+        path.closeSubpath();
+    }
+    p.setPen(StrokePen(pie.Stroke()));
+    p.setBrush(ToQColor(pie.Fill()));
+    p.drawPath(path);
+}
+
+const QImage& ScenePainter::Decoded(const TPicture& picture) {
+    auto it = decoded_.find(&picture);
+    if (it == decoded_.end()) {
+        QImage image = QImage::fromData(picture.Data, static_cast<int>(picture.Size), "PNG");
+        it = decoded_.insert(&picture, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    return *it;
+}
+
+// Pictures are shrunk once to the device pixels they cover, with a proper filter:
+// drawing a big bitmap scaled down on every paint would alias and cost time.
+const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels) {
+    ScaledEntry& entry = scaled_[&picture];
+    if (entry.size != devicePixels) {
+        entry.size = devicePixels;
+        entry.image = Decoded(picture).scaled(devicePixels, Qt::IgnoreAspectRatio,
+                                              Qt::SmoothTransformation);
+    }
+    return entry.image;
+}
+
+void ScenePainter::PaintImage(QPainter& p, const TImage& image) {
+    const TPicture* picture = image.Bitmap();
+    if (!picture) return;
+    const QImage& source = Decoded(*picture);
+    if (source.isNull()) return;
+    const QRectF target = ToQRectF(
+        FitRect(image.AbsoluteRect(), static_cast<float>(source.width()),
+                static_cast<float>(source.height())));
+    const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize device(static_cast<int>(std::lround(target.width() * scale)),
+                       static_cast<int>(std::lround(target.height() * scale)));
+    if (device.isEmpty()) return;
+    p.drawImage(target, Scaled(*picture, device));
+}
+
+void ScenePainter::PaintLabel(QPainter& p, const TLabel& label) {
+    p.setFont(fonts_.Resolve(label.Font()));
+    p.setPen(ToQColor(label.FontColor()));
+    p.drawText(ToQRectF(label.AbsoluteRect()), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
+               ToQString(label.Text()));
+}
+
+void ScenePainter::PaintButton(QPainter& p, const TButton& button, bool pressed,
+                               const QWidget* widget) {
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    QStyleOptionButton option;
+    option.rect = ToQRectF(button.AbsoluteRect()).toAlignedRect();
+    option.palette = widget ? widget->palette() : QApplication::palette();
+    option.state = QStyle::State_Enabled | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
+    if (widget && widget->isActiveWindow()) option.state |= QStyle::State_Active;
+    // A push button control does not wrap its text: draw the style's panel, then the
+    // wrapped text inside the style's own contents rectangle.
+    style->drawControl(QStyle::CE_PushButtonBevel, &option, &p, widget);
+    QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &option, widget);
+    if (pressed) {
+        contents.translate(style->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, widget),
+                           style->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, widget));
+    }
+    p.setFont(fonts_.Resolve(button.Font()));
+    p.setPen(option.palette.color(QPalette::ButtonText));
+    const int wrap = button.WordWrap() ? Qt::TextWordWrap : 0;
+    p.drawText(contents, Qt::AlignCenter | wrap, ToQString(button.Text()));
+}
+
+float ScenePainter::WrappedHeight(std::string_view utf8, const TFont& font, float width) {
+    const QFontMetricsF metrics(fonts_.Resolve(font));
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e6),
+                                               Qt::AlignHCenter | Qt::TextWordWrap, text);
+    return static_cast<float>(std::ceil(std::max(bounds.height(), metrics.height())));
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+
+#include "../Form.h"
+#include "../Image.h"
+#include "../TextMetrics.h"
+#include "FontResolver.h"
+
+class QPainter;
+class QWidget;
+
+namespace ui {
+class TButton;
+class TImage;
+class TLabel;
+class TPie;
+class TRectangle;
+}  // namespace ui
+
+namespace ui::qt {
+
+// Draws a window's scene with QPainter in DP; the painter's device scale takes care of
+// the monitor's DPI. Only reads the model.
+class ScenePainter final : public TextMetrics {
+public:
+    // Paints every shown control that meets `clip` (client DP). `widget`, when given,
+    // lends the button its style and palette.
+    void Paint(QPainter& painter, const TForm& form, const RectF& clip,
+               const QWidget* widget = nullptr);
+
+    [[nodiscard]] float WrappedHeight(std::string_view utf8, const TFont& font,
+                                      float width) override;
+
+    [[nodiscard]] FontResolver& Fonts() { return fonts_; }
+
+    // The decoded picture, or a null image when its data is not a picture.
+    [[nodiscard]] const QImage& Decoded(const TPicture& picture);
+
+private:
+    void PaintRectangle(QPainter& p, const TRectangle& r);
+    void PaintPie(QPainter& p, const TPie& pie);
+    void PaintImage(QPainter& p, const TImage& image);
+    void PaintLabel(QPainter& p, const TLabel& label);
+    void PaintButton(QPainter& p, const TButton& button, bool pressed, const QWidget* widget);
+    [[nodiscard]] const QImage& Scaled(const TPicture& picture, QSize devicePixels);
+
+    FontResolver fonts_;
+    QHash<const void*, QImage> decoded_;
+    struct ScaledEntry {
+        QSize size;
+        QImage image;
+    };
+    QHash<const void*, ScaledEntry> scaled_;
+};
+
+}  // namespace ui::qt
