@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include "ufPelorin.h"
+#include "ui/VirtualClock.h"
+#include "ui/qt/ScenePainter.h"
+
+// Lends the Qt painter's text measure to a window that is never shown.
+class OffscreenHost final : public ui::Host {
+public:
+    explicit OffscreenHost(ui::qt::ScenePainter& painter) : painter_(painter) {}
+    [[nodiscard]] const ui::Clock& GetClock() const override { return clock_; }
+    [[nodiscard]] ui::TextMetrics& Metrics() override { return painter_; }
+    int Run(ui::TForm&, ui::Scheduler&) override { return 0; }
+
+private:
+    ui::qt::ScenePainter& painter_;
+    ui::SteadyClock clock_;
+};
+
+// The game's window drawn by the Qt painter into an image, as the screen would show
+// it at a given device pixel ratio.
+class RenderFixture : public ::testing::Test {
+protected:
+    RenderFixture() : app(clock, 3, std::make_unique<OffscreenHost>(painter)) {
+        app.CreateForm(form);
+        form->SetOuterWidth(1016);
+        form->Activate();
+    }
+
+    [[nodiscard]] QImage Render(qreal dpr = 1.0);
+
+    void AdvanceMs(int ms) { clock.Advance(std::chrono::milliseconds(ms), app.GetScheduler()); }
+
+    ui::qt::ScenePainter painter;
+    ui::VirtualClock clock;
+    ui::TApplication app;
+    TprjBrizzam* form = nullptr;
+};
+
+// Pixel helpers, in DP of the scene whatever the image's device pixel ratio.
+QColor PixelAt(const QImage& image, double x, double y);
+// How many pixels of the DP rectangle are close to a colour.
+int CountNear(const QImage& image, const ui::RectF& area, QColor colour, int tolerance = 40);
+// True when the colour is close to the target.
+bool Near(QColor a, QColor b, int tolerance = 40);

@@ -1,0 +1,208 @@
+#include <QFontDatabase>
+#include <QRawFont>
+
+#include "RenderFixture.h"
+#include "ui/qt/FontResolver.h"
+
+namespace {
+
+const QColor white(255, 255, 255);
+const QColor yellow(255, 255, 0);
+const QColor red(255, 0, 0);
+const QColor navy(0, 0, 128);
+const QColor skyblue(135, 206, 235);
+const QColor purple(123, 63, 160);
+
+// Probes 30 DP from the pie's centre, one per quadrant.
+struct Quadrants {
+    bool topRight, bottomRight, bottomLeft, topLeft;
+    friend bool operator==(const Quadrants&, const Quadrants&) = default;
+};
+Quadrants YellowQuadrants(const QImage& image) {
+    const double cx = 800 + 62.5;
+    const double cy = 550 + 62.5;
+    auto is = [&](double dx, double dy) { return Near(PixelAt(image, cx + dx, cy + dy), yellow); };
+    return {is(30, -30), is(30, 30), is(-30, 30), is(-30, -30)};
+}
+
+// Horizontal centre of the pixels of a colour in an area, in DP.
+double CentreOf(const QImage& image, const ui::RectF& area, QColor colour) {
+    const qreal dpr = image.devicePixelRatio();
+    double sum = 0;
+    int n = 0;
+    const int right = std::min(image.width(), int(area.Right() * dpr));
+    const int bottom = std::min(image.height(), int(area.Bottom() * dpr));
+    for (int y = int(area.Top * dpr); y < bottom; ++y) {
+        for (int x = int(area.Left * dpr); x < right; ++x) {
+            if (Near(image.pixelColor(x, y), colour)) {
+                sum += x / dpr;
+                ++n;
+            }
+        }
+    }
+    return n ? sum / n : -1;
+}
+
+// The topmost row of a picture's box holding anything but white, and on which half.
+enum class Side { Left, Right, None };
+Side SideOfTopmostInk(const QImage& image, const ui::RectF& box) {
+    const qreal dpr = image.devicePixelRatio();
+    for (int y = int(box.Top * dpr); y < int(box.Bottom() * dpr); ++y) {
+        for (int x = int(box.Left * dpr); x < int(box.Right() * dpr); ++x) {
+            if (!Near(image.pixelColor(x, y), white, 30)) {
+                return x / dpr < box.Left + box.Width / 2 ? Side::Left : Side::Right;
+            }
+        }
+    }
+    return Side::None;
+}
+
+class SceneRender : public RenderFixture, public ::testing::WithParamInterface<double> {};
+
+TEST_P(SceneRender, StartSceneAtEveryScale) {
+    const QImage image = Render(GetParam());
+    ASSERT_EQ(image.width(), int(1000 * GetParam()));
+    // Kept for a person to look at.
+    image.save(QStringLiteral("start-scene-x%1.png").arg(int(GetParam() * 10)));
+
+    EXPECT_TRUE(Near(PixelAt(image, 500, 300), white)) << "the white board";
+    EXPECT_TRUE(Near(PixelAt(image, 500, 480), white));
+    EXPECT_TRUE(Near(PixelAt(image, 0.2, 300), QColor(0, 0, 0), 90)) << "its thin black edge";
+
+    EXPECT_EQ(YellowQuadrants(image), (Quadrants{true, false, false, false}))
+        << "the yellow top-right quarter of the pie";
+
+    const ui::RectF leftPicture{50, 100, 250, 300};
+    const ui::RectF rightPicture{700, 100, 250, 300};
+    EXPECT_GT(CountNear(image, leftPicture, purple, 30), 2000) << "a child in a purple top";
+    EXPECT_GT(CountNear(image, rightPicture, purple, 30), 2000);
+    EXPECT_EQ(SideOfTopmostInk(image, leftPicture), Side::Left) << "left hand up, seen from behind";
+    EXPECT_EQ(SideOfTopmostInk(image, rightPicture), Side::Right);
+
+    // Labels: navy text centred under each picture, and the heading across the top.
+    EXPECT_GT(CountNear(image, {48, 408, 250, 58}, navy), 300);
+    EXPECT_NEAR(CentreOf(image, {48, 408, 250, 58}, navy), 48 + 125, 6);
+    EXPECT_NEAR(CentreOf(image, {704, 408, 250, 58}, navy), 704 + 125, 6);
+    EXPECT_NEAR(CentreOf(image, {0, 0, 1001, 58}, navy), 500.5, 8);
+    EXPECT_GT(CountNear(image, {792, 677, 125, 29}, skyblue), 60) << "the sky-blue caption";
+    EXPECT_NEAR(CentreOf(image, {792, 677, 125, 29}, skyblue), 792 + 62.5, 6);
+
+    const double logoPixels = 71 * 80 * GetParam() * GetParam();
+    EXPECT_LT(CountNear(image, {2, 640, 71, 80}, white, 10), 0.5 * logoPixels) << "the logo";
+
+    EXPECT_EQ(CountNear(image, {752, 591, 225, 56}, red, 30), 0) << "no Time Up";
+    EXPECT_EQ(CountNear(image, {0, 0, 1000, 720}, red, 20), 0) << "no frame";
+    EXPECT_EQ(CountNear(image, {0, 0, 780, 720}, yellow, 20), 0) << "no yellow card";
+}
+
+TEST_P(SceneRender, ButtonTextStandsOnTwoLines) {
+    const QImage image = Render(GetParam());
+    const ui::RectF button{310, 550, 385, 129};
+    // Dark ink in the upper and the lower half, with a clear row between the lines.
+    const int top = CountNear(image, {button.Left, button.Top, button.Width, 64}, QColor(0, 0, 0), 90);
+    const int bottom =
+        CountNear(image, {button.Left, button.Top + 65, button.Width, 64}, QColor(0, 0, 0), 90);
+    EXPECT_GT(top, 300);
+    EXPECT_GT(bottom, 300);
+    // The style's panel has an outline: the board's white stops at the button's edge.
+    const int outline = int(button.Width * GetParam()) -
+                        CountNear(image, {button.Left, button.Top, button.Width, 1.5}, white, 10);
+    EXPECT_GT(outline, int(300 * GetParam())) << "the style's panel, not bare board";
+}
+
+TEST_P(SceneRender, EdgesAreSharpAtDevicePixels) {
+    // Across the pie's straight edge at 12 o'clock, yellow turns white within two
+    // device pixels at any scale: the scene is drawn at the device's resolution.
+    const QImage image = Render(GetParam());
+    const int y = int((550 + 30) * GetParam());
+    int blended = 0;
+    for (int x = int(850 * GetParam()); x < int(875 * GetParam()); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (!Near(c, yellow, 12) && !Near(c, white, 12) && !Near(c, skyblue, 30)) ++blended;
+    }
+    EXPECT_LE(blended, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SceneRender, ::testing::Values(1.0, 1.5, 2.0),
+                         [](const auto& info) { return "x" + std::to_string(int(info.param * 10)); });
+
+using Scene = RenderFixture;
+
+TEST_F(Scene, WedgeAnglesFillTheirQuadrants) {
+    struct Case {
+        float start, end;
+        Quadrants expect;
+    };
+    const Case cases[] = {
+        {0, -90, {true, false, false, false}},
+        {-90, 0, {true, false, false, false}},
+        {-90, 90, {true, true, false, false}},
+        {-90, 180, {true, true, true, false}},
+        {-90, 270, {true, true, true, true}},
+        {-90, -90, {false, false, false, false}},
+        {90, 180, {false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        form->TimeLeftPie->SetStartAngle(c.start);
+        form->TimeLeftPie->SetEndAngle(c.end);
+        EXPECT_EQ(YellowQuadrants(Render()), c.expect) << c.start << " to " << c.end;
+    }
+}
+
+TEST_F(Scene, AnsweredRoundShowsTimeUpTheAnswerAndAFullPie) {
+    form->btnStartClick(form->btnStart);
+    AdvanceMs(1000 + 5750);
+    const QImage image = Render();
+    EXPECT_GT(CountNear(image, {752, 591, 225, 56}, red, 30), 200) << "Time Up";
+    EXPECT_EQ(YellowQuadrants(image), (Quadrants{true, true, true, true}));
+    const ui::TImage* answer = form->mySelect == 1 ? form->imgLeft : form->imgRight;
+    EXPECT_GT(CountNear(image, answer->AbsoluteRect(), purple, 30), 2000);
+    const ui::TImage* other = form->mySelect == 1 ? form->imgRight : form->imgLeft;
+    EXPECT_EQ(CountNear(image, other->AbsoluteRect(), purple, 30), 0);
+}
+
+TEST_F(Scene, FrameIsAYellowCardWithARedEdgeBehindThePicture) {
+    form->imgLeftClick(form->imgLeft);
+    const QImage image = Render();
+    EXPECT_TRUE(Near(PixelAt(image, 42, 300), red, 20)) << "left edge, 5 DP thick, inside the box";
+    EXPECT_TRUE(Near(PixelAt(image, 46, 300), yellow, 20));
+    EXPECT_TRUE(Near(PixelAt(image, 70, 110), yellow, 20)) << "through the picture's transparency";
+    EXPECT_TRUE(Near(PixelAt(image, 200, 517), red, 20)) << "bottom edge at 90 + 430";
+    EXPECT_GT(CountNear(image, {50, 100, 250, 300}, purple, 30), 2000) << "the picture over it";
+    EXPECT_GT(CountNear(image, {48, 408, 250, 58}, navy), 300) << "the label over it too";
+}
+
+TEST_F(Scene, OnlyTheBoardFollowsAResize) {
+    form->SetClientSize(1400, 900);
+    const QImage image = Render();
+    EXPECT_TRUE(Near(PixelAt(image, 1300, 850), white));
+    EXPECT_TRUE(Near(PixelAt(image, 1399.5, 450), QColor(0, 0, 0), 90)) << "the edge moved out";
+    EXPECT_EQ(YellowQuadrants(image), (Quadrants{true, false, false, false}));
+    EXPECT_GT(CountNear(image, {48, 408, 250, 58}, navy), 300);
+}
+
+TEST_F(Scene, LabelHeightFollowsItsText) {
+    const float oneLine = form->txtLeft->Height();
+    EXPECT_GE(oneLine, 48);
+    EXPECT_LE(oneLine, 72);
+    form->txtLeft->SetText("請按指示舉上左手或右手");  // too wide for 250 DP at 48
+    EXPECT_GE(form->txtLeft->Height(), 2 * oneLine - 1);
+    EXPECT_FLOAT_EQ(form->txtLeft->Width(), 250);
+    form->txtLeft->SetText("舉左手");
+    EXPECT_FLOAT_EQ(form->txtLeft->Height(), oneLine);
+}
+
+TEST_F(Scene, KaiTextResolvesToAFaceThatHasItsGlyphs) {
+    const QFont& font = painter.Fonts().Resolve({"DFKai-SB", 48});
+    const QString chosen = font.families().front();
+    const QString covering =
+        ui::qt::FontResolver::FirstCovering({chosen}, QStringLiteral("左右手舉開始遊戲按要求計時區請指示上或"));
+    EXPECT_EQ(covering, chosen) << "the face in front must draw every character itself";
+    if (QFontDatabase::families().contains(QStringLiteral("AR PL UKai TW"))) {
+        EXPECT_EQ(chosen, QStringLiteral("AR PL UKai TW")) << "a kai face where one is installed";
+    }
+    const QFont& arial = painter.Fonts().Resolve({"Arial", 48});
+    EXPECT_TRUE(QRawFont::fromFont(arial).supportsCharacter(QLatin1Char('T')));
+}
+
+}  // namespace
