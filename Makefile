@@ -29,8 +29,9 @@ deps:
 test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
 
+# Keeps whatever configuration the build tree already has (make test's, say).
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=OFF
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target prj_Pelorin
 
 run: build

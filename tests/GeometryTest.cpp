@@ -74,4 +74,22 @@ TEST(PieSweep, IsEndMinusStartWithinOneTurn) {
     EXPECT_FLOAT_EQ(ui::PieSweep(300, -300), -360);
 }
 
+TEST(CentredFramePosition, CentresTheFrameButKeepsTheTitleBarOnTheWorkArea) {
+    struct Case {
+        const char* what;
+        ui::RectF work;
+        float w, h;
+        ui::PointF expect;
+    };
+    const Case cases[] = {
+        {"fits", {0, 0, 1280, 1024}, 1016, 759, {132, 132.5f}},
+        {"work area below a top panel", {0, 30, 1920, 1050}, 1016, 759, {452, 175.5f}},
+        {"150 % on 1280 x 800: taller than the work area", {0, 0, 1280, 760}, 1524, 1118, {0, 0}},
+        {"second monitor", {1920, 0, 1280, 1024}, 1016, 759, {2052, 132.5f}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::CentredFramePosition(c.work, c.w, c.h), c.expect) << c.what;
+    }
+}
+
 }  // namespace

@@ -37,4 +37,10 @@ bool WedgeContains(const RectF& box, float startAngle, float endAngle, PointF p)
     return offset <= span;
 }
 
+PointF CentredFramePosition(const RectF& workArea, float frameWidth, float frameHeight) {
+    const float x = workArea.Left + (workArea.Width - frameWidth) / 2;
+    const float y = workArea.Top + (workArea.Height - frameHeight) / 2;
+    return {std::max(x, workArea.Left), std::max(y, workArea.Top)};
+}
+
 }  // namespace ui

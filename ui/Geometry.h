@@ -17,4 +17,10 @@ namespace ui {
 // `startAngle` sweeping to `endAngle` (degrees, 0 at 3 o'clock, clockwise positive).
 [[nodiscard]] bool WedgeContains(const RectF& box, float startAngle, float endAngle, PointF p);
 
+// Where to put a window's frame of the given size so that it stands in the middle of
+// the work area; a frame larger than the work area keeps its top-left corner (and so
+// its title bar) on it, where the user can still grab it.
+[[nodiscard]] PointF CentredFramePosition(const RectF& workArea, float frameWidth,
+                                          float frameHeight);
+
 }  // namespace ui

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "../Geometry.h"
+
 namespace ui::qt {
 
 namespace {
@@ -126,12 +128,12 @@ void FormWindow::CenterOnWorkArea() {
     if (!s) return;
     const QRect work = s->availableGeometry();
     const QRect frame = frameGeometry();
-    int x = work.x() + (work.width() - frame.width()) / 2;
-    int y = work.y() + (work.height() - frame.height()) / 2;
-    x = std::max(x, work.x());
-    y = std::max(y, work.y());
+    const PointF at = CentredFramePosition(
+        {static_cast<float>(work.x()), static_cast<float>(work.y()), static_cast<float>(work.width()),
+         static_cast<float>(work.height())},
+        static_cast<float>(frame.width()), static_cast<float>(frame.height()));
     // QWidget::move places a top-level window's frame, not its client area.
-    move(x, y);
+    move(static_cast<int>(std::floor(at.X)), static_cast<int>(std::floor(at.Y)));
 }
 
 }  // namespace ui::qt
