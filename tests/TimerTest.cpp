@@ -93,17 +93,14 @@ TEST_F(TimerTest, LateWakeUpDropsMissedTicksInsteadOfBursting) {
 }
 
 TEST_F(TimerTest, DestroyedWithItsWindowLeavesNothingScheduled) {
-    timer->SetEnabled(true);
-    EXPECT_TRUE(app.GetScheduler().NextDeadline());
     {
-        ui::VirtualClock otherClock;
-        ui::TApplication other(otherClock, 1);
-        ui::TForm* f = nullptr;
-        other.CreateForm(f);
-        f->Add<ui::TTimer>("t")->SetEnabled(true);
-        EXPECT_TRUE(other.GetScheduler().NextDeadline());
-    }  // the application, its window and the timer go together without a dangling entry
-    SUCCEED();
+        ui::TForm window(app);
+        auto* pane = window.Add<ui::TControl>("pane");
+        pane->Add<ui::TTimer>("t")->SetEnabled(true);
+        EXPECT_TRUE(app.GetScheduler().NextDeadline());
+    }
+    EXPECT_FALSE(app.GetScheduler().NextDeadline()) << "no entry left pointing at a dead timer";
+    AdvanceMs(5000);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@ namespace ui {
 TComponent::TComponent(TComponent* parent, std::string name)
     : parent_(parent), name_(std::move(name)) {}
 
-// Children go before their parent, last created first, the reverse of building.
-TComponent::~TComponent() {
+TComponent::~TComponent() { DestroyChildren(); }
+
+// The reverse of building: last created first.
+void TComponent::DestroyChildren() {
     while (!children_.empty()) children_.pop_back();
 }
 

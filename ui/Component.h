@@ -48,6 +48,8 @@ public:
     [[nodiscard]] virtual TControl* AsControl() { return nullptr; }
 
 protected:
+    // Destroys the children, last created first.
+    void DestroyChildren();
     // Runs once the node sits in its parent's list.
     virtual void Attached() {}
     // Runs after the order of this node's children changed.

@@ -22,12 +22,10 @@ void TControl::SetBounds(RectF r) {
 
 void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
+    // Either way the area that changes is the one it covers while shown.
+    if (!visible) InvalidateArea(SubtreePaintArea());
     visible_ = visible;
-    // Hidden or not, the same area changes: the one it covers when shown.
-    visible_ = true;
-    const RectF area = SubtreePaintArea();
-    visible_ = visible;
-    InvalidateArea(area);
+    if (visible) InvalidateArea(SubtreePaintArea());
 }
 
 bool TControl::IsShown() const {

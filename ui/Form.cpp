@@ -35,18 +35,26 @@ void VisitShown(const TComponent& node, const RectF& clip,
 TForm::TForm(TApplication& application, std::string name)
     : TComponent(nullptr, std::move(name)), application_(application) {}
 
-TForm::~TForm() { surface_ = nullptr; }
+// The children go while this is still a window, so timers and animations can find
+// the scheduler to leave it.
+TForm::~TForm() {
+    surface_ = nullptr;
+    pressed_ = nullptr;
+    DestroyChildren();
+}
 
 Scheduler& TForm::GetScheduler() const { return application_.GetScheduler(); }
 TextMetrics& TForm::Metrics() const { return application_.Metrics(); }
 
 void TForm::SetClientSize(float width, float height) {
     if (width == clientWidth_ && height == clientHeight_) return;
-    const bool first = clientWidth_ == 0 && clientHeight_ == 0;
     clientWidth_ = width;
     clientHeight_ = height;
-    if (first || outerWidth_ < static_cast<int>(width)) outerWidth_ = static_cast<int>(std::lround(width));
     Realign();
+}
+
+int TForm::Width() const {
+    return outerWidth_ > 0 ? outerWidth_ : static_cast<int>(std::lround(clientWidth_));
 }
 
 void TForm::Realign() {
@@ -74,7 +82,7 @@ void TForm::MouseUp(PointF p) {
     pressed_ = nullptr;
     if (!pressed) return;
     pressed->Repaint();
-    // The handler may hide or move what was clicked; it is asked before anything runs.
+    // Only a release over the control that took the press is a click on it.
     if (ControlAt(p) == pressed && pressed->OnClick) pressed->OnClick(pressed);
 }
 

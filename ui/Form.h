@@ -42,7 +42,7 @@ public:
 
     // Outer width, frame included, in whole DP as the window system reports it.
     // Until a host reports a frame it is the client width.
-    [[nodiscard]] int Width() const { return outerWidth_; }
+    [[nodiscard]] int Width() const;
     void SetOuterWidth(int width) { outerWidth_ = width; }
 
     TNotifyEvent OnActivate;
@@ -77,7 +77,7 @@ private:
     std::string caption_;
     float clientWidth_ = 0;
     float clientHeight_ = 0;
-    int outerWidth_ = 0;
+    int outerWidth_ = 0;  // 0 until a host reports one
     FormSurface* surface_ = nullptr;
     TControl* pressed_ = nullptr;
 };
