@@ -7,8 +7,14 @@ JOBS       ?= $(shell nproc)
 
 # Building and running the program.
 RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-arphic-ukai fonts-liberation2
+# The Debian package: CPack reads the Qt runtime it depends on off the binary with
+# dpkg-shlibdeps, which needs `file` to tell binaries from the rest.
+PACKAGE_TOOLS := dpkg-dev file
+PACKAGE_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS)
 # Tests: GoogleTest, a virtual X server with a window manager, and X tools to drive it.
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev xvfb openbox xdotool x11-utils libxtst-dev
+# The install tests build and read the Debian package and validate the menu entry.
+TEST_PACKAGES += $(PACKAGE_TOOLS) desktop-file-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -47,3 +53,22 @@ test: test-deps
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# `make package`: a release build packed as a .deb for `apt install`.
+PACKAGE_BUILD ?= build-package
+
+.PHONY: package package-deps clean-package
+
+package-deps:
+	$(call install_missing,$(PACKAGE_PACKAGES))
+
+package: package-deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DPELORIN_TESTS=OFF -DPELORIN_WERROR=ON
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target prj_Pelorin
+	rm -f $(PACKAGE_BUILD)/*.deb
+	cd $(PACKAGE_BUILD) && cpack
+	@echo "Package: $$(ls $(PACKAGE_BUILD)/*.deb)"
+
+clean: clean-package
+clean-package:
+	rm -rf $(PACKAGE_BUILD)
