@@ -1,5 +1,7 @@
 #include "QtHost.h"
 
+#include <QByteArray>
+#include <QList>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,18 +11,67 @@ namespace ui::qt {
 
 namespace {
 
-// Qt aborts, dumping core, when it cannot reach a display. Starting without one is an
-// ordinary condition for a desktop program: say so in one line and leave.
-QtMessageHandler previousHandler = nullptr;
+// Qt aborts, dumping core, when it cannot reach a display, after a few lines of its own
+// diagnostics. Starting without one is an ordinary condition for a desktop program: say
+// so in one line and leave. What Qt says while it starts is held back until it is known
+// to have started, and then passed on as usual.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+
+struct StartupLog {
+    QtMessageHandler previous = nullptr;
+    QByteArray program;
+    QList<HeldMessage> held;
+};
+
+// Qt reports through a plain function, so the log of the start under way lives here,
+// for as long as the application object takes to construct.
+StartupLog* startupLog = nullptr;
+
+QByteArray ProgramName(char** argv) {
+    const QByteArray path = argv && argv[0] ? QByteArray(argv[0]) : QByteArray("prj_Pelorin");
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Why no display could be opened, as far as the environment tells.
+QByteArray Reason() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb")) {
+        return "the Qt platform \"" + platform + "\" did not start";
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) return "DISPLAY is not set";
+    return "could not connect to the X display \"" + display + "\"";
+}
 
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "prj_Pelorin: cannot open a display (%s)\n",
-                     qPrintable(msg.section(QLatin1Char('\n'), 0, 0)));
+        std::fprintf(stderr, "%s: cannot open a display: %s\n", startupLog->program.constData(),
+                     Reason().constData());
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (previousHandler) previousHandler(type, context, msg);
+    startupLog->held.append({type, context.file, context.function, context.category,
+                             context.line, msg});
+}
+
+// A context field Qt left out stays left out, rather than becoming an empty string.
+const char* OrNull(const QByteArray& s) { return s.isNull() ? nullptr : s.constData(); }
+
+void PassOn(const StartupLog& log) {
+    for (const HeldMessage& m : log.held) {
+        const QMessageLogContext context(OrNull(m.file), m.line, OrNull(m.function),
+                                         OrNull(m.category));
+        if (log.previous) {
+            log.previous(m.type, context, m.text);
+        } else {
+            qt_message_output(m.type, context, m.text);
+        }
+    }
 }
 
 }  // namespace
@@ -33,9 +84,13 @@ void QtHost::PrepareProcess() {
 
 QtHost::QtHost(int& argc, char** argv) {
     PrepareProcess();
-    previousHandler = qInstallMessageHandler(StartupMessageHandler);
+    StartupLog log{.program = ProgramName(argv)};
+    startupLog = &log;
+    log.previous = qInstallMessageHandler(StartupMessageHandler);
     app_ = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previousHandler);
+    qInstallMessageHandler(log.previous);
+    startupLog = nullptr;
+    PassOn(log);
 }
 
 QtHost::~QtHost() = default;
