@@ -15,6 +15,8 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS)
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev xvfb openbox xdotool x11-utils libxtst-dev
 # The install tests build and read the Debian package and validate the menu entry.
 TEST_PACKAGES += $(PACKAGE_TOOLS) desktop-file-utils
+# The font fallback tests: CJK faces other than the kai one, and a Latin face beside them.
+TEST_PACKAGES += fonts-arphic-uming fonts-wqy-zenhei fonts-droid-fallback fonts-dejavu-core
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -1,0 +1,366 @@
+// The scene's Chinese texts must come out in a face that has their glyphs, never as
+// boxes, whichever CJK faces the machine has. Each run of this program sees one set of
+// fonts, chosen by its argument: the system's own, or a fontconfig setup that holds
+// only one CJK face besides a Latin one. It renders the start scene offscreen and
+// checks the face the texts get, their glyphs, and the pixels of the label areas.
+//
+// Usage: font_fallback_tests CASE [gtest options]
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ufPelorin.h"
+#include "ui/VirtualClock.h"
+#include "ui/qt/QtHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct FontCase {
+    std::string_view name;
+    // The only font files fontconfig sees; none: the system's own configuration.
+    std::vector<std::string_view> files;
+    // Families of those files that fontconfig is told to hide.
+    std::vector<std::string_view> hidden;
+    // What the family chosen for the scene's kai font must match.
+    std::string_view family;
+};
+
+const FontCase fontCases[] = {
+    // The normal case: the package list installs a kai face, and it is chosen.
+    {.name = "system", .files = {}, .family = "Kai|楷"},
+    // No kai face at all: another CJK face with every glyph.
+    {.name = "uming",
+     .files = {"/usr/share/fonts/truetype/arphic/uming.ttc", dejaVu},
+     .family = "^AR PL UMing TW$"},
+    {.name = "wqy-zenhei",
+     .files = {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", dejaVu},
+     .family = "^WenQuanYi Zen Hei$"},
+    {.name = "droid-fallback",
+     .files = {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", dejaVu},
+     .family = "^Droid Sans Fallback$"},
+    // Only faces the resolver does not know by name: it must find one by its script.
+    {.name = "unlisted",
+     .files = {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", dejaVu},
+     .hidden = {"WenQuanYi Zen Hei"},
+     .family = "^WenQuanYi Zen Hei (Mono|Sharp)$"},
+};
+
+// A fontconfig setup, in a directory of its own, that sees only the given files.
+class RestrictedFonts {
+public:
+    explicit RestrictedFonts(const FontCase& fontCase) {
+        std::string pattern = (fs::temp_directory_path() / "pelorin-fonts-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+        root_ = pattern;
+        fs::create_directory(root_ / "fonts");
+        for (std::string_view file : fontCase.files) {
+            if (!fs::exists(file)) throw std::runtime_error("font file missing: " + std::string(file));
+            fs::create_symlink(file, root_ / "fonts" / fs::path(file).filename());
+        }
+        std::ofstream conf(root_ / "fonts.conf");
+        conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+             << "<fontconfig>\n  <dir>" << (root_ / "fonts").string() << "</dir>\n"
+             << "  <cachedir>" << (root_ / "cache").string() << "</cachedir>\n";
+        for (std::string_view family : fontCase.hidden) {
+            conf << "  <selectfont><rejectfont><pattern><patelt name=\"family\"><string>" << family
+                 << "</string></patelt></pattern></rejectfont></selectfont>\n";
+        }
+        conf << "</fontconfig>\n";
+        setenv("FONTCONFIG_FILE", (root_ / "fonts.conf").c_str(), 1);
+    }
+    ~RestrictedFonts() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    RestrictedFonts(const RestrictedFonts&) = delete;
+    RestrictedFonts& operator=(const RestrictedFonts&) = delete;
+
+private:
+    fs::path root_;
+};
+
+bool IsCjk(QChar c) { return c.unicode() >= 0x2E80; }
+
+bool HasCjk(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return IsCjk(c); });
+}
+
+// The game's window in the Qt host, offscreen, and the texts it shows.
+class FontScene {
+public:
+    FontScene(int& argc, char** argv, const FontCase& fontCase) : fontCase_(fontCase) {
+        auto host = std::make_unique<ui::qt::QtHost>(argc, argv);
+        host_ = host.get();
+        app_ = std::make_unique<ui::TApplication>(clock_, 1, std::move(host));
+    }
+
+    [[nodiscard]] const FontCase& Case() const { return fontCase_; }
+    [[nodiscard]] ui::qt::ScenePainter& Painter() { return host_->Painter(); }
+
+    // A new window as the program shows it at start.
+    TprjBrizzam& NewWindow() {
+        TprjBrizzam* form = nullptr;
+        app_->CreateForm(form);
+        form->SetOuterWidth(1016);
+        form->Activate();
+        return *form;
+    }
+
+    [[nodiscard]] QImage Render(const ui::TForm& form) {
+        QImage image(static_cast<int>(form.ClientWidth()), static_cast<int>(form.ClientHeight()),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        Painter().Paint(p, form, {0, 0, form.ClientWidth(), form.ClientHeight()});
+        return image;
+    }
+
+    // The face the scene's kai font resolves to: the first of its families.
+    [[nodiscard]] QString KaiFamily() {
+        return Painter().Fonts().Resolve({"DFKai-SB", 48}).families().value(0);
+    }
+
+private:
+    const FontCase& fontCase_;
+    ui::VirtualClock clock_;
+    ui::qt::QtHost* host_ = nullptr;
+    std::unique_ptr<ui::TApplication> app_;
+};
+
+// Every control that shows text, with its text and font.
+struct TextControl {
+    ui::TControl* control;
+    std::function<std::string()> text;
+    std::function<void(std::string)> setText;
+    ui::TFont font;
+};
+
+void CollectTexts(ui::TComponent& node, std::vector<TextControl>& out) {
+    if (auto* label = dynamic_cast<ui::TLabel*>(&node)) {
+        out.push_back({label, [label] { return label->Text(); },
+                       [label](std::string t) { label->SetText(std::move(t)); }, label->Font()});
+    } else if (auto* button = dynamic_cast<ui::TButton*>(&node)) {
+        out.push_back({button, [button] { return button->Text(); },
+                       [button](std::string t) { button->SetText(std::move(t)); },
+                       button->Font()});
+    }
+    for (const auto& child : node.Children()) CollectTexts(*child, out);
+}
+
+std::vector<TextControl> TextsOf(ui::TForm& form) {
+    std::vector<TextControl> out;
+    CollectTexts(form, out);
+    return out;
+}
+
+// The Chinese texts of the scene: those at start and those a round brings.
+QStringList CjkTexts(FontScene& scene) {
+    TprjBrizzam& form = scene.NewWindow();
+    QStringList texts;
+    auto collect = [&] {
+        for (const TextControl& t : TextsOf(form)) {
+            const QString text = QString::fromStdString(t.text());
+            if (HasCjk(text) && !texts.contains(text)) texts.append(text);
+        }
+    };
+    collect();
+    form.btnStartClick(form.btnStart);
+    collect();
+    return texts;
+}
+
+void ChosenFaceMatchesAndCoversEveryText(FontScene& scene) {
+    const QString family = scene.KaiFamily();
+    const QRegularExpression expected(QString::fromUtf8(scene.Case().family.data(),
+                                                        static_cast<qsizetype>(scene.Case().family.size())),
+                                      QRegularExpression::CaseInsensitiveOption);
+    EXPECT_TRUE(expected.match(family).hasMatch())
+        << "chosen: " << family.toStdString() << "; installed: "
+        << QFontDatabase::families().join(", ").toStdString();
+
+    const QStringList texts = CjkTexts(scene);
+    ASSERT_GE(texts.size(), 5) << texts.join(" | ").toStdString();
+    EXPECT_EQ(ui::qt::FontResolver::FirstCovering({family}, texts.join(QString())), family);
+
+    // Asked on its own, without Qt's merging of other faces in.
+    QFont own(family);
+    own.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(own);
+    ASSERT_TRUE(raw.isValid());
+    EXPECT_EQ(raw.familyName(), family);
+    for (const QString& text : texts) {
+        for (const QChar c : text) {
+            if (c.isSpace()) continue;
+            EXPECT_TRUE(raw.supportsCharacter(c))
+                << family.toStdString() << " has no glyph for U+" << std::hex << unsigned{c.unicode()}
+                << " in " << text.toStdString();
+        }
+    }
+}
+
+// Laid out as the painter lays them out, every character of every text gets a real
+// glyph (index 0 is the missing-glyph box), the Chinese ones from the chosen face.
+void EveryGlyphIsReal(FontScene& scene) {
+    const QString family = scene.KaiFamily();
+    TprjBrizzam& form = scene.NewWindow();
+    std::vector<std::pair<QString, ui::TFont>> texts;
+    auto collect = [&] {
+        for (const TextControl& t : TextsOf(form)) {
+            texts.emplace_back(QString::fromStdString(t.text()), t.font);
+        }
+    };
+    collect();
+    form.btnStartClick(form.btnStart);
+    collect();
+
+    auto glyphRuns = [&scene](const QString& text, const ui::TFont& font) {
+        QTextLayout layout(text, scene.Painter().Fonts().Resolve(font));
+        layout.beginLayout();
+        while (layout.createLine().isValid()) {
+        }
+        layout.endLayout();
+        return layout.glyphRuns();
+    };
+    for (const auto& [text, font] : texts) {
+        int glyphs = 0;
+        for (const QGlyphRun& run : glyphRuns(text, font)) {
+            for (const quint32 index : run.glyphIndexes()) {
+                ++glyphs;
+                EXPECT_NE(index, 0u) << "a missing glyph in \"" << text.toStdString()
+                                     << "\" drawn in " << run.rawFont().familyName().toStdString();
+            }
+        }
+        EXPECT_GT(glyphs, 0) << "nothing laid out for \"" << text.toStdString() << "\"";
+        // Each Chinese character on its own, to see which face draws it.
+        for (const QChar c : text) {
+            if (!IsCjk(c)) continue;
+            for (const QGlyphRun& run : glyphRuns(QString(c), font)) {
+                EXPECT_EQ(run.rawFont().familyName(), family)
+                    << "U+" << std::hex << unsigned{c.unicode()} << " in \"" << text.toStdString()
+                    << "\"";
+            }
+        }
+    }
+}
+
+// Differing pixels of two renders inside a control's area.
+int PixelsDiffering(const QImage& a, const QImage& b, const ui::RectF& area) {
+    int count = 0;
+    const int x0 = std::max(0, static_cast<int>(area.Left));
+    const int y0 = std::max(0, static_cast<int>(area.Top));
+    const int x1 = std::min(a.width(), static_cast<int>(area.Right()));
+    const int y1 = std::min(a.height(), static_cast<int>(area.Bottom()));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return count;
+}
+
+// A character no face has a glyph for: each one is drawn as the missing-glyph box.
+std::string AsBoxes(const std::string& utf8) {
+    QString boxes;
+    for (const QChar c : QString::fromStdString(utf8)) {
+        boxes += c.isSpace() ? c : QChar(0x0378);
+    }
+    return boxes.toStdString();
+}
+
+// The rendered start scene: every Chinese text shows ink, and not the ink of as many
+// missing-glyph boxes.
+void LabelsAreDrawnNotBoxed(FontScene& scene) {
+    TprjBrizzam& form = scene.NewWindow();
+    const QImage start = scene.Render(form);
+    const std::string png = "fonts-" + std::string(scene.Case().name) + ".png";
+    start.save(QString::fromStdString(png));
+
+    int checked = 0;
+    for (const TextControl& t : TextsOf(form)) {
+        const std::string text = t.text();
+        if (!t.control->Visible() || !HasCjk(QString::fromStdString(text))) continue;
+        ++checked;
+        const ui::RectF area = t.control->AbsoluteRect();
+        t.setText("");
+        const QImage blank = scene.Render(form);
+        t.setText(AsBoxes(text));
+        const QImage boxed = scene.Render(form);
+        t.setText(text);
+
+        const int ink = PixelsDiffering(start, blank, area);
+        const int boxInk = PixelsDiffering(boxed, blank, area);
+        const int fromBoxes = PixelsDiffering(start, boxed, area);
+        // A 24-pixel character covers well over 30 pixels; boxes instead of glyphs
+        // would leave the text's pixels the same as the boxes' pixels.
+        EXPECT_GT(ink, 30 * static_cast<int>(QString::fromStdString(text).size()) / 2)
+            << t.control->Name() << " shows (almost) nothing; see " << png;
+        EXPECT_GT(fromBoxes, std::max(ink, boxInk) / 4)
+            << t.control->Name() << " looks like missing-glyph boxes; see " << png;
+    }
+    EXPECT_GE(checked, 4);
+}
+
+class FontCheck : public ::testing::Test {
+public:
+    FontCheck(FontScene& scene, void (*check)(FontScene&)) : scene_(scene), check_(check) {}
+    void TestBody() override { check_(scene_); }
+
+private:
+    FontScene& scene_;
+    void (*check_)(FontScene&);
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const FontCase* fontCase = nullptr;
+    for (const FontCase& c : fontCases) {
+        if (argc == 2 && argv[1] == c.name) fontCase = &c;
+    }
+    if (!fontCase) {
+        std::fprintf(stderr, "usage: font_fallback_tests CASE, one of:");
+        for (const FontCase& c : fontCases) std::fprintf(stderr, " %s", c.name.data());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+
+    // Fontconfig reads its configuration once, when Qt first asks it for fonts.
+    std::unique_ptr<RestrictedFonts> restricted;
+    if (!fontCase->files.empty()) restricted = std::make_unique<RestrictedFonts>(*fontCase);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    FontScene scene(argc, argv, *fontCase);
+
+    const std::pair<const char*, void (*)(FontScene&)> checks[] = {
+        {"ChosenFaceMatchesAndCoversEveryText", ChosenFaceMatchesAndCoversEveryText},
+        {"EveryGlyphIsReal", EveryGlyphIsReal},
+        {"LabelsAreDrawnNotBoxed", LabelsAreDrawnNotBoxed},
+    };
+    const std::string suite = "Fonts_" + std::string(fontCase->name);
+    for (const auto& [name, check] : checks) {
+        ::testing::RegisterTest(suite.c_str(), name, nullptr, nullptr, __FILE__, __LINE__,
+                                [&scene, check = check]() -> ::testing::Test* {
+                                    return new FontCheck(scene, check);
+                                });
+    }
+    return RUN_ALL_TESTS();
+}
