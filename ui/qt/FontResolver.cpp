@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QRawFont>
+#include <cmath>
 
 namespace ui::qt {
 
@@ -76,7 +77,7 @@ const QFont& FontResolver::Resolve(const TFont& font) {
     }
     QFont qfont;
     qfont.setFamilies(families);
-    qfont.setPixelSize(static_cast<int>(font.Size + 0.5f));
+    qfont.setPixelSize(static_cast<int>(std::lround(font.Size)));
     qfont.setStyleStrategy(QFont::PreferAntialias);
     qfont.setHintingPreference(QFont::PreferNoHinting);
     return *fonts_.insert(key, qfont);
