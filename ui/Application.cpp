@@ -13,7 +13,10 @@ TApplication::~TApplication() {
     while (!forms_.empty()) forms_.pop_back();
 }
 
-TextMetrics& TApplication::Metrics() { return host_ ? host_->Metrics() : plainMetrics_; }
+TextMetrics& TApplication::Metrics() {
+    if (host_) return host_->Metrics();
+    return plainMetrics_;
+}
 
 int TApplication::Run() {
     TForm* main = MainForm();
