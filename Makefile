@@ -17,6 +17,8 @@ TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev xvfb openbox xdotool x11-utils lib
 TEST_PACKAGES += $(PACKAGE_TOOLS) desktop-file-utils
 # The font fallback tests: CJK faces other than the kai one, and a Latin face beside them.
 TEST_PACKAGES += fonts-arphic-uming fonts-wqy-zenhei fonts-droid-fallback fonts-dejavu-core
+# Lint of our own code, run as tests of the release tree.
+TEST_PACKAGES += clang-tidy cppcheck
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -29,7 +31,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: run test build deps test-deps clean
+.PHONY: run test build deps test-deps clean lint
 
 deps:
 	$(call install_missing,$(RUN_PACKAGES))
@@ -46,7 +48,8 @@ run: build
 	./$(BUILD)/prj_Pelorin
 
 test: test-deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON \
+		-DPELORIN_LINT=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON -DPELORIN_SANITIZE=ON
@@ -74,3 +77,9 @@ package: package-deps
 clean: clean-package
 clean-package:
 	rm -rf $(PACKAGE_BUILD)
+
+# clang-tidy and cppcheck alone (make test runs them too).
+lint: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON \
+		-DPELORIN_LINT=ON
+	ctest --test-dir $(BUILD) -L lint --output-on-failure
