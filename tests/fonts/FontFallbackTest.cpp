@@ -68,18 +68,20 @@ const FontCase fontCases[] = {
 
 // A fontconfig setup, in a directory of its own, that sees only the given files.
 class RestrictedFonts {
-public:
+  public:
     explicit RestrictedFonts(const FontCase& fontCase) {
         std::string pattern = (fs::temp_directory_path() / "pelorin-fonts-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
         root_ = pattern;
         fs::create_directory(root_ / "fonts");
         for (std::string_view file : fontCase.files) {
-            if (!fs::exists(file)) throw std::runtime_error("font file missing: " + std::string(file));
+            if (!fs::exists(file))
+                throw std::runtime_error("font file missing: " + std::string(file));
             fs::create_symlink(file, root_ / "fonts" / fs::path(file).filename());
         }
         std::ofstream conf(root_ / "fonts.conf");
-        conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+        conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+                "\"urn:fontconfig:fonts.dtd\">\n"
              << "<fontconfig>\n  <dir>" << (root_ / "fonts").string() << "</dir>\n"
              << "  <cachedir>" << (root_ / "cache").string() << "</cachedir>\n";
         for (std::string_view family : fontCase.hidden) {
@@ -96,7 +98,7 @@ public:
     RestrictedFonts(const RestrictedFonts&) = delete;
     RestrictedFonts& operator=(const RestrictedFonts&) = delete;
 
-private:
+  private:
     fs::path root_;
 };
 
@@ -108,7 +110,7 @@ bool HasCjk(const QString& text) {
 
 // The game's window in the Qt host, offscreen, and the texts it shows.
 class FontScene {
-public:
+  public:
     FontScene(int& argc, char** argv, const FontCase& fontCase) : fontCase_(fontCase) {
         auto host = std::make_unique<ui::qt::QtHost>(argc, argv);
         host_ = host.get();
@@ -141,7 +143,7 @@ public:
         return Painter().Fonts().Resolve({"DFKai-SB", 48}).families().value(0);
     }
 
-private:
+  private:
     const FontCase& fontCase_;
     ui::VirtualClock clock_;
     ui::qt::QtHost* host_ = nullptr;
@@ -162,8 +164,7 @@ void CollectTexts(ui::TComponent& node, std::vector<TextControl>& out) {
                        [label](std::string t) { label->SetText(std::move(t)); }, label->Font()});
     } else if (auto* button = dynamic_cast<ui::TButton*>(&node)) {
         out.push_back({button, [button] { return button->Text(); },
-                       [button](std::string t) { button->SetText(std::move(t)); },
-                       button->Font()});
+                       [button](std::string t) { button->SetText(std::move(t)); }, button->Font()});
     }
     for (const auto& child : node.Children()) CollectTexts(*child, out);
 }
@@ -192,12 +193,13 @@ QStringList CjkTexts(FontScene& scene) {
 
 void ChosenFaceMatchesAndCoversEveryText(FontScene& scene) {
     const QString family = scene.KaiFamily();
-    const QRegularExpression expected(QString::fromUtf8(scene.Case().family.data(),
-                                                        static_cast<qsizetype>(scene.Case().family.size())),
-                                      QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression expected(
+        QString::fromUtf8(scene.Case().family.data(),
+                          static_cast<qsizetype>(scene.Case().family.size())),
+        QRegularExpression::CaseInsensitiveOption);
     EXPECT_TRUE(expected.match(family).hasMatch())
-        << "chosen: " << family.toStdString() << "; installed: "
-        << QFontDatabase::families().join(", ").toStdString();
+        << "chosen: " << family.toStdString()
+        << "; installed: " << QFontDatabase::families().join(", ").toStdString();
 
     const QStringList texts = CjkTexts(scene);
     ASSERT_GE(texts.size(), 5) << texts.join(" | ").toStdString();
@@ -213,8 +215,8 @@ void ChosenFaceMatchesAndCoversEveryText(FontScene& scene) {
         for (const QChar c : text) {
             if (c.isSpace()) continue;
             EXPECT_TRUE(raw.supportsCharacter(c))
-                << family.toStdString() << " has no glyph for U+" << std::hex << unsigned{c.unicode()}
-                << " in " << text.toStdString();
+                << family.toStdString() << " has no glyph for U+" << std::hex
+                << unsigned{c.unicode()} << " in " << text.toStdString();
         }
     }
 }
@@ -320,11 +322,11 @@ void LabelsAreDrawnNotBoxed(FontScene& scene) {
 }
 
 class FontCheck : public ::testing::Test {
-public:
+  public:
     FontCheck(FontScene& scene, void (*check)(FontScene&)) : scene_(scene), check_(check) {}
     void TestBody() override { check_(scene_); }
 
-private:
+  private:
     FontScene& scene_;
     void (*check_)(FontScene&);
 };
@@ -357,10 +359,9 @@ int main(int argc, char** argv) {
     };
     const std::string suite = "Fonts_" + std::string(fontCase->name);
     for (const auto& [name, check] : checks) {
-        ::testing::RegisterTest(suite.c_str(), name, nullptr, nullptr, __FILE__, __LINE__,
-                                [&scene, check = check]() -> ::testing::Test* {
-                                    return new FontCheck(scene, check);
-                                });
+        ::testing::RegisterTest(
+            suite.c_str(), name, nullptr, nullptr, __FILE__, __LINE__,
+            [&scene, check = check]() -> ::testing::Test* { return new FontCheck(scene, check); });
     }
     return RUN_ALL_TESTS();
 }

@@ -55,8 +55,8 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         std::fflush(stderr);
         std::_Exit(1);
     }
-    startupLog->held.append({type, context.file, context.function, context.category,
-                             context.line, msg});
+    startupLog->held.append(
+        {type, context.file, context.function, context.category, context.line, msg});
 }
 
 // A context field Qt left out stays left out, rather than becoming an empty string.
