@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -17,11 +16,13 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTextLayout>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,7 @@ const FontCase fontCases[] = {
 
 // A fontconfig setup, in a directory of its own, that sees only the given files.
 class RestrictedFonts {
-  public:
+public:
     explicit RestrictedFonts(const FontCase& fontCase) {
         std::string pattern = (fs::temp_directory_path() / "pelorin-fonts-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
@@ -98,7 +99,7 @@ class RestrictedFonts {
     RestrictedFonts(const RestrictedFonts&) = delete;
     RestrictedFonts& operator=(const RestrictedFonts&) = delete;
 
-  private:
+private:
     fs::path root_;
 };
 
@@ -110,7 +111,7 @@ bool HasCjk(const QString& text) {
 
 // The game's window in the Qt host, offscreen, and the texts it shows.
 class FontScene {
-  public:
+public:
     FontScene(int& argc, char** argv, const FontCase& fontCase) : fontCase_(fontCase) {
         auto host = std::make_unique<ui::qt::QtHost>(argc, argv);
         host_ = host.get();
@@ -143,7 +144,7 @@ class FontScene {
         return Painter().Fonts().Resolve({"DFKai-SB", 48}).families().value(0);
     }
 
-  private:
+private:
     const FontCase& fontCase_;
     ui::VirtualClock clock_;
     ui::qt::QtHost* host_ = nullptr;
@@ -279,7 +280,8 @@ int PixelsDiffering(const QImage& a, const QImage& b, const ui::RectF& area) {
     return count;
 }
 
-// A character no face has a glyph for: each one is drawn as the missing-glyph box.
+// The text with each character replaced by an unassigned code point, which no face has
+// a glyph for: what the text would look like drawn as missing-glyph boxes.
 std::string AsBoxes(const std::string& utf8) {
     QString boxes;
     for (const QChar c : QString::fromStdString(utf8)) {
@@ -311,9 +313,9 @@ void LabelsAreDrawnNotBoxed(FontScene& scene) {
         const int ink = PixelsDiffering(start, blank, area);
         const int boxInk = PixelsDiffering(boxed, blank, area);
         const int fromBoxes = PixelsDiffering(start, boxed, area);
-        // A 24-pixel character covers well over 30 pixels; boxes instead of glyphs
-        // would leave the text's pixels the same as the boxes' pixels.
-        EXPECT_GT(ink, 30 * static_cast<int>(QString::fromStdString(text).size()) / 2)
+        // Every character, 24 px or larger, inks well over 15 pixels. Boxes instead of
+        // glyphs would leave the text's pixels those of the boxes.
+        EXPECT_GT(ink, 15 * static_cast<int>(QString::fromStdString(text).size()))
             << t.control->Name() << " shows (almost) nothing; see " << png;
         EXPECT_GT(fromBoxes, std::max(ink, boxInk) / 4)
             << t.control->Name() << " looks like missing-glyph boxes; see " << png;
@@ -322,11 +324,11 @@ void LabelsAreDrawnNotBoxed(FontScene& scene) {
 }
 
 class FontCheck : public ::testing::Test {
-  public:
+public:
     FontCheck(FontScene& scene, void (*check)(FontScene&)) : scene_(scene), check_(check) {}
     void TestBody() override { check_(scene_); }
 
-  private:
+private:
     FontScene& scene_;
     void (*check_)(FontScene&);
 };
@@ -348,7 +350,12 @@ int main(int argc, char** argv) {
 
     // Fontconfig reads its configuration once, when Qt first asks it for fonts.
     std::unique_ptr<RestrictedFonts> restricted;
-    if (!fontCase->files.empty()) restricted = std::make_unique<RestrictedFonts>(*fontCase);
+    try {
+        if (!fontCase->files.empty()) restricted = std::make_unique<RestrictedFonts>(*fontCase);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "font_fallback_tests: %s\n", e.what());
+        return 1;
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     FontScene scene(argc, argv, *fontCase);
 
