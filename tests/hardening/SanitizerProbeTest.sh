@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A leak and an undefined operation must each stop a program of the sanitizer build
-# with an error code and a report that has a stack trace.
-# Usage: SanitizerProbeTest.sh PROBE
+# with an error code and a report that has a stack trace; and every sanitized program
+# of the build carries the settings that make them do so.
+# Usage: SanitizerProbeTest.sh PROBE BUILD_DIR
 set -u
 probe=$1
+build_dir=$2
 failures=0
 ulimit -c 0
 
@@ -37,4 +39,26 @@ for c in "${cases[@]}"; do
         echo "ok   $what: exit $code, $report"
     fi
 done
+
+# Every program the build made with the sanitizers (it imports __asan_init) exports
+# the three defaults, which the runtimes look up in it at start.
+programs=0
+while IFS= read -r -d '' file; do
+    [ "$(head -c 4 "$file" | tail -c 3)" = ELF ] || continue
+    symbols=$(readelf --dyn-syms -W "$file" 2>/dev/null) || continue
+    grep -qE ' UND __asan_init$' <<<"$symbols" || continue
+    programs=$((programs + 1))
+    for f in __asan_default_options __lsan_default_options __ubsan_default_options; do
+        if ! grep -qE " FUNC +GLOBAL +DEFAULT +[0-9]+ $f\$" <<<"$symbols"; then
+            failures=$((failures + 1))
+            echo "FAIL ${file#"$build_dir"/} lacks $f"
+        fi
+    done
+done < <(find "$build_dir" -type f -perm -u+x -print0)
+if [ "$programs" -eq 0 ]; then
+    failures=$((failures + 1))
+    echo "FAIL no sanitized program found under $build_dir"
+else
+    echo "ok   $programs sanitized programs checked for the settings"
+fi
 exit $((failures > 0))
