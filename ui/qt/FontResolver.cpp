@@ -29,6 +29,7 @@ QStringList FontResolver::FallbackFamilies(const QString& requested) {
                 QStringLiteral("cwTeXKai"),
                 QStringLiteral("TW-Kai"),
                 QStringLiteral("AR PL UKai CN"),
+                QStringLiteral("AR PL KaitiM Big5"),
                 QStringLiteral("Noto Serif CJK TC"),
                 QStringLiteral("Noto Sans CJK TC"),
                 QStringLiteral("AR PL UMing TW"),
