@@ -2,9 +2,9 @@
 # Starts an installed program the way its menu entry does, on a virtual display with a
 # window manager, as a fresh user would: checks that its window comes up under the game's
 # title, closes it as a person would (Alt+F4), and checks that the program exits cleanly.
-# Usage: opens_window_test.sh ROOT DISPLAY_NUMBER
+# Usage: opens_window_test.sh ROOT
 set -euo pipefail
-root=$1 display=:$2
+root=$1
 title="Kelvara　Sovrati"
 
 work=$(mktemp -d)
@@ -18,7 +18,7 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT
 
 # A fresh home: no settings of whoever runs the tests, nothing written into theirs.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime DISPLAY=$display
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME WAYLAND_DISPLAY QT_QPA_PLATFORM
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -40,10 +40,14 @@ await() {
     return 1
 }
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it is ready, so runs
+# in parallel, or right after another one, never meet on the same display.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 pids+=("$xvfb_pid")
-await "Xvfb on $display" "$xvfb_pid" xdpyinfo >/dev/null
+await "Xvfb to pick a display" "$xvfb_pid" grep -q . "$work/display"
+export DISPLAY=":$(head -n1 "$work/display")"
+await "Xvfb on $DISPLAY" "$xvfb_pid" xdpyinfo >/dev/null
 openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
 pids+=($!)
 # Openbox announces what it supports once it manages the screen; activation needs that.
