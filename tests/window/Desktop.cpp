@@ -1,0 +1,178 @@
+#include "Desktop.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Waiting.h"
+
+// After every Qt header: see XConnection.h.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace window_test {
+
+namespace {
+
+constexpr int screenWidth = 1440;
+constexpr int screenHeight = 1080;
+constexpr int topPanel = 36;
+constexpr int leftPanel = 64;
+
+}  // namespace
+
+bool Desktop::StartServer(int display, const std::string& logDir) {
+    // The server writes its display number to this pipe once it accepts clients, and
+    // closes it unwritten when it cannot take the display.
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const std::string name = ":" + std::to_string(display);
+    auto server = std::make_unique<ChildProcess>(
+        std::vector<std::string>{
+            "Xvfb", name, "-screen", "0",
+            std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24", "-dpi", "96",
+            "-nolisten", "tcp", "-noreset", "-displayfd", std::to_string(ready[1])},
+        CleanEnvironment({}), logDir + "/xvfb.log", ready[1]);
+    close(ready[1]);
+    std::string answer;
+    char buffer[16];
+    for (;;) {
+        const ssize_t n = read(ready[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        answer.append(buffer, static_cast<size_t>(n));
+        if (answer.find('\n') != std::string::npos) break;
+    }
+    close(ready[0]);
+    if (answer.empty()) return false;
+    server_ = std::move(server);
+    name_ = name;
+    return true;
+}
+
+Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir) {
+    for (int display : displays) {
+        if (StartServer(display, logDir)) break;
+    }
+    if (!server_) throw std::runtime_error("no free display for the test's X server");
+    x_ = std::make_unique<XConnection>(name_);
+
+    // The panels and the other window are there before the window manager, which takes
+    // on whatever it finds mapped when it starts: no race with its start-up.
+    // strut partial: left, right, top, bottom, then the start and end of each.
+    CreatePanel({0, 0, screenWidth, topPanel},
+                {0, 0, topPanel, 0, 0, 0, 0, 0, 0, screenWidth - 1, 0, 0});
+    CreatePanel({0, topPanel, leftPanel, screenHeight - topPanel},
+                {leftPanel, 0, 0, 0, topPanel, screenHeight - 1, 0, 0, 0, 0, 0, 0});
+    other_ = CreateOtherWindow({screenWidth - 150, topPanel + 20, 120, 80});
+
+    // The window manager reads its own configuration only: the packaged defaults.
+    const std::string config = logDir + "/openbox-config";
+    mkdir(config.c_str(), 0755);
+    windowManager_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"openbox", "--sm-disable"},
+        Environment({"XDG_CONFIG_HOME=" + config, "XDG_CACHE_HOME=" + config}),
+        logDir + "/openbox.log");
+    const QRect expected(leftPanel, topPanel, screenWidth - leftPanel, screenHeight - topPanel);
+    const bool managing = WaitUntil(std::chrono::seconds(10), [&] {
+        const auto clients = x_->Longs(x_->Root(), "_NET_CLIENT_LIST");
+        const bool otherManaged =
+            std::find(clients.begin(), clients.end(), static_cast<long>(other_)) != clients.end();
+        return otherManaged && WorkArea() == expected && !FrameExtents(other_).empty();
+    });
+    if (!managing) {
+        const QRect got = WorkArea();
+        throw std::runtime_error("openbox did not take on the desktop; the work area is " +
+                                 std::to_string(got.x()) + "," + std::to_string(got.y()) + " " +
+                                 std::to_string(got.width()) + "x" + std::to_string(got.height()));
+    }
+    if (!Activate(other_)) throw std::runtime_error("the other window could not be activated");
+}
+
+Desktop::~Desktop() {
+    x_.reset();
+    windowManager_.reset();
+    server_.reset();
+}
+
+std::vector<std::string> Desktop::Environment(const std::vector<std::string>& extra) const {
+    std::vector<std::string> all{"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb"};
+    all.insert(all.end(), extra.begin(), extra.end());
+    return CleanEnvironment(all);
+}
+
+QRect Desktop::WorkArea() {
+    const auto area = x_->Longs(x_->Root(), "_NET_WORKAREA");
+    const auto desktop = x_->Longs(x_->Root(), "_NET_CURRENT_DESKTOP");
+    const size_t i = desktop.empty() ? 0 : static_cast<size_t>(desktop[0]) * 4;
+    if (area.size() < i + 4) return {};
+    return QRect(static_cast<int>(area[i]), static_cast<int>(area[i + 1]),
+                 static_cast<int>(area[i + 2]), static_cast<int>(area[i + 3]));
+}
+
+WindowId Desktop::ActiveWindow() {
+    const auto active = x_->Longs(x_->Root(), "_NET_ACTIVE_WINDOW");
+    return active.empty() ? 0 : static_cast<WindowId>(active[0]);
+}
+
+bool Desktop::Activate(WindowId w, std::chrono::milliseconds timeout) {
+    // Source 2: a pager or taskbar, which the window manager obeys without second
+    // guessing, as it would a click on a taskbar button.
+    x_->SendToRoot(w, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});
+    return WaitUntil(timeout, [&] { return ActiveWindow() == w; });
+}
+
+std::vector<long> Desktop::FrameExtents(WindowId client) {
+    return x_->Longs(client, "_NET_FRAME_EXTENTS");
+}
+
+WindowId Desktop::CreatePanel(QRect at, const std::vector<long>& strutPartial) {
+    Display* d = x_->Get();
+    const WindowId w =
+        XCreateSimpleWindow(d, x_->Root(), at.x(), at.y(), static_cast<unsigned>(at.width()),
+                            static_cast<unsigned>(at.height()), 0, 0, 0x5a6470);
+    const Atom dock = x_->Intern("_NET_WM_WINDOW_TYPE_DOCK");
+    XChangeProperty(d, w, x_->Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dock), 1);
+    XChangeProperty(d, w, x_->Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strutPartial.data()), 12);
+    XChangeProperty(d, w, x_->Intern("_NET_WM_STRUT"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strutPartial.data()), 4);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = at.x();
+    hints.y = at.y();
+    hints.width = at.width();
+    hints.height = at.height();
+    XSetWMNormalHints(d, w, &hints);
+    XMapWindow(d, w);
+    x_->Sync();
+    return w;
+}
+
+WindowId Desktop::CreateOtherWindow(QRect at) {
+    Display* d = x_->Get();
+    const WindowId w =
+        XCreateSimpleWindow(d, x_->Root(), at.x(), at.y(), static_cast<unsigned>(at.width()),
+                            static_cast<unsigned>(at.height()), 0, 0, 0x2e7d32);
+    XStoreName(d, w, "Other");
+    XWMHints wmHints{};
+    wmHints.flags = InputHint;
+    wmHints.input = True;
+    XSetWMHints(d, w, &wmHints);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = at.x();
+    hints.y = at.y();
+    hints.width = at.width();
+    hints.height = at.height();
+    XSetWMNormalHints(d, w, &hints);
+    XMapWindow(d, w);
+    x_->Sync();
+    return w;
+}
+
+}  // namespace window_test

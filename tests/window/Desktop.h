@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QRect>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "XConnection.h"
+
+namespace window_test {
+
+// A desktop of its own for a test: a virtual X server, the openbox window manager,
+// a panel along the top and one down the left (so the work area is not the screen),
+// and one more ordinary window to switch to. All of it goes when this object goes.
+class Desktop {
+  public:
+    // Takes the first display number of `displays` that is free; logs go to `logDir`.
+    Desktop(const std::vector<int>& displays, const std::string& logDir);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    [[nodiscard]] const std::string& Name() const { return name_; }
+    [[nodiscard]] XConnection& X() { return *x_; }
+    // The environment a program on this desktop is started with.
+    [[nodiscard]] std::vector<std::string> Environment(
+        const std::vector<std::string>& extra = {}) const;
+
+    // The work area as the window manager publishes it.
+    [[nodiscard]] QRect WorkArea();
+    [[nodiscard]] WindowId ActiveWindow();
+    // The other window, to take the focus away from a program.
+    [[nodiscard]] WindowId Other() const { return other_; }
+    // Asks the window manager to activate `w`, as a taskbar would, and waits until it
+    // is; false if it does not happen within `timeout`.
+    bool Activate(WindowId w, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    // Where frame and client differ: left, right, top, bottom.
+    [[nodiscard]] std::vector<long> FrameExtents(WindowId client);
+
+  private:
+    WindowId CreatePanel(QRect at, const std::vector<long>& strutPartial);
+    WindowId CreateOtherWindow(QRect at);
+    bool StartServer(int display, const std::string& logDir);
+
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> windowManager_;
+    std::unique_ptr<XConnection> x_;
+    std::string name_;
+    WindowId other_ = 0;
+};
+
+}  // namespace window_test

@@ -1,0 +1,114 @@
+// The window itself: its caption, size, place and window-manager hints, and how the
+// board takes a resize.
+
+#include <gtest/gtest.h>
+
+#include "Scene.h"
+#include "WindowFixture.h"
+
+namespace window_test {
+namespace {
+
+using GameWindow = WindowFixture;
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr long hasFunctions = 1, hasDecorations = 2;
+constexpr long functionAll = 1, functionResize = 2, functionMove = 4, functionMinimize = 8,
+               functionMaximize = 16, functionClose = 32;
+constexpr long decorAll = 1, decorResizeHandles = 4, decorTitle = 8, decorMinimize = 32,
+               decorMaximize = 64;
+
+// A bit of the hints means "all but these" when the ALL bit is set.
+bool Allowed(long field, long all, long bit) {
+    return (field & all) ? !(field & bit) : (field & bit) != 0;
+}
+
+TEST_F(GameWindow, HasItsCaptionSizeAndPlaceAndForbidsMinimiseAndMaximise) {
+    RunningGame& game = StartGame();
+    XConnection& x = TheDesktop().X();
+    Save(game.Take(), "started");
+
+    const auto caption = x.Raw(game.Client(), "_NET_WM_NAME");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->Type, "UTF8_STRING");
+    EXPECT_EQ(caption->Data, "Kelvara\xE3\x80\x80Sovrati") << "with an ideographic space";
+
+    const auto client = game.ClientRect();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->size(), scene::Client);
+
+    // The frame's outer rectangle is centred on the work area, which the panels keep
+    // apart from the screen's middle.
+    const QRect work = TheDesktop().WorkArea();
+    const auto frame = game.FrameRect();
+    ASSERT_TRUE(frame);
+    EXPECT_GT(frame->width(), client->width()) << "framed by the window manager";
+    EXPECT_NEAR(frame->x() + frame->width() / 2.0, work.x() + work.width() / 2.0, 1.0)
+        << "frame " << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+        << frame->height() << " in work area " << work.x() << "," << work.y() << " " << work.width()
+        << "x" << work.height();
+    EXPECT_NEAR(frame->y() + frame->height() / 2.0, work.y() + work.height() / 2.0, 1.0);
+
+    const auto hints = x.Longs(game.Client(), "_MOTIF_WM_HINTS");
+    ASSERT_GE(hints.size(), 3u);
+    ASSERT_TRUE(hints[0] & hasFunctions);
+    ASSERT_TRUE(hints[0] & hasDecorations);
+    const long functions = hints[1], decorations = hints[2];
+    EXPECT_FALSE(Allowed(functions, functionAll, functionMinimize));
+    EXPECT_FALSE(Allowed(functions, functionAll, functionMaximize));
+    EXPECT_TRUE(Allowed(functions, functionAll, functionResize));
+    EXPECT_TRUE(Allowed(functions, functionAll, functionMove));
+    EXPECT_TRUE(Allowed(functions, functionAll, functionClose));
+    EXPECT_FALSE(Allowed(decorations, decorAll, decorMinimize));
+    EXPECT_FALSE(Allowed(decorations, decorAll, decorMaximize));
+    EXPECT_TRUE(Allowed(decorations, decorAll, decorResizeHandles));
+    EXPECT_TRUE(Allowed(decorations, decorAll, decorTitle));
+}
+
+TEST_F(GameWindow, ResizeGrowsTheBoardAndLeavesEverythingWhereItWas) {
+    RunningGame& game = StartGame();
+    const auto [ready, before] = game.WaitForShot(std::chrono::seconds(5), [](const Shot& s) {
+        return scene::PicturesAtStart(s) && scene::ReadPie(s) == scene::PieLook::FirstQuarter;
+    });
+    Save(before, "before-resize");
+    ASSERT_TRUE(ready) << "the scene was not drawn";
+    ASSERT_EQ(before.Client().size(), scene::Client);
+
+    const QSize larger(1150, 820);
+    ASSERT_TRUE(game.Resize(larger));
+    // Whatever the design drew stays pixel for pixel; the rest is new, white board
+    // inside a black edge that moved out with the window.
+    auto designUnchanged = [&](const Shot& s) {
+        return scene::SamePixels(s, before, {1, 1, 998, 718});
+    };
+    // What is wrong with the grown board, if anything.
+    auto boardFaults = [&](const Shot& s) {
+        const int w = larger.width(), h = larger.height();
+        std::string faults;
+        if (s.Client().size() != larger) faults += " size;";
+        if (!scene::AllWhite(s, {999, 1, w - 1000, h - 2})) faults += " new columns not white;";
+        if (!scene::AllWhite(s, {80, 719, w - 81, h - 720})) faults += " new rows not white;";
+        // The edge's corners are anti-aliased, and the logo stands over its bottom.
+        if (s.Count({w - 1, 1, 1, h - 2}, scene::IsBlack) != h - 2) faults += " no right edge;";
+        if (s.Count({80, h - 1, w - 81, 1}, scene::IsBlack) != w - 81) faults += " no bottom edge;";
+        if (s.Count({1, 0, w - 2, 1}, scene::IsBlack) != w - 2) faults += " no top edge;";
+        return faults;
+    };
+    const auto [grown, after] = game.WaitForShot(std::chrono::seconds(5), [&](const Shot& s) {
+        return boardFaults(s).empty() && designUnchanged(s);
+    });
+    Save(after, "after-resize");
+    EXPECT_EQ(boardFaults(after), "") << "the white board did not fill the larger window";
+    EXPECT_TRUE(designUnchanged(after)) << "something of the design moved or changed";
+
+    ASSERT_TRUE(game.Resize(scene::Client));
+    const auto [back, restored] = game.WaitForShot(std::chrono::seconds(5), [&](const Shot& s) {
+        return s.Client().size() == scene::Client &&
+               scene::SamePixels(s, before, {{0, 0}, scene::Client});
+    });
+    Save(restored, "resized-back");
+    EXPECT_TRUE(back) << "back at its own size, the window looks as it did at first";
+}
+
+}  // namespace
+}  // namespace window_test

@@ -1,0 +1,155 @@
+#include "RunningGame.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "Waiting.h"
+
+// After every Qt header: see XConnection.h.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace window_test {
+
+RunningGame::RunningGame(Desktop& desktop, const std::string& program, const std::string& logPath,
+                         const std::vector<std::string>& extraEnvironment)
+    : desktop_(desktop), logPath_(logPath) {
+    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{program},
+                                              desktop.Environment(extraEnvironment), logPath);
+    XConnection& x = desktop_.X();
+    const pid_t pid = process_->Pid();
+    const bool managed = WaitUntil(std::chrono::seconds(30), [&] {
+        if (!process_->Running()) return true;
+        for (long w : x.Longs(x.Root(), "_NET_CLIENT_LIST")) {
+            const auto owner = x.Longs(static_cast<WindowId>(w), "_NET_WM_PID");
+            if (!owner.empty() && owner[0] == pid) {
+                client_ = static_cast<WindowId>(w);
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!managed || client_ == 0) {
+        throw std::runtime_error("the program's window did not appear; its output:\n" + Log());
+    }
+    // Framed, shown, focused, and placed for good: the program moves its window once
+    // more when it learns the frame's size.
+    std::optional<QRect> last;
+    auto since = std::chrono::steady_clock::now();
+    const bool settled = WaitUntil(std::chrono::seconds(30), [&] {
+        const auto now = std::chrono::steady_clock::now();
+        const auto rect = ClientRect();
+        if (rect != last) {
+            last = rect;
+            since = now;
+        }
+        return rect && State() == 1 && Active() && !desktop_.FrameExtents(client_).empty() &&
+               now - since > std::chrono::milliseconds(300);
+    });
+    if (!settled) throw std::runtime_error("the program's window did not settle");
+    if (!Ping()) throw std::runtime_error("the program does not answer pings");
+}
+
+std::string RunningGame::Log() const {
+    std::ifstream in(logPath_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<QRect> RunningGame::ClientRect() { return desktop_.X().RootRect(client_); }
+
+std::optional<QRect> RunningGame::FrameRect() {
+    const auto client = ClientRect();
+    const auto e = desktop_.FrameExtents(client_);
+    if (!client || e.size() != 4) return std::nullopt;
+    return client->adjusted(static_cast<int>(-e[0]), static_cast<int>(-e[2]),
+                            static_cast<int>(e[1]), static_cast<int>(e[3]));
+}
+
+bool RunningGame::Active() { return desktop_.ActiveWindow() == client_; }
+
+long RunningGame::State() {
+    const auto state = desktop_.X().Longs(client_, "WM_STATE");
+    return state.empty() ? 0 : state[0];
+}
+
+Shot RunningGame::Take() {
+    XConnection& x = desktop_.X();
+    // A shot is only good if the window stood still while it was taken.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto before = ClientRect();
+        const auto taken = std::chrono::steady_clock::now();
+        QImage screen = x.Grab();
+        const auto after = ClientRect();
+        if (before && before == after) return Shot(std::move(screen), *before, taken);
+    }
+    return {};
+}
+
+QPoint RunningGame::ToRoot(QPoint client) {
+    const auto rect = ClientRect();
+    return rect ? rect->topLeft() + client : client;
+}
+
+void RunningGame::Press(QPoint at) {
+    XConnection& x = desktop_.X();
+    x.MovePointer(ToRoot(at));
+    x.Button(true);
+    x.Flush();
+}
+
+void RunningGame::Release(QPoint at) {
+    XConnection& x = desktop_.X();
+    x.MovePointer(ToRoot(at));
+    x.Button(false);
+    x.Flush();
+}
+
+void RunningGame::Click(QPoint at) {
+    XConnection& x = desktop_.X();
+    x.MovePointer(ToRoot(at));
+    x.Button(true);
+    x.Button(false);
+    x.Flush();
+}
+
+bool RunningGame::Activate() {
+    if (!desktop_.Activate(client_)) return false;
+    return WaitUntil(std::chrono::seconds(5), [this] { return State() == 1; });
+}
+
+bool RunningGame::ActivateOther() { return desktop_.Activate(desktop_.Other()); }
+
+bool RunningGame::Iconify() {
+    XConnection& x = desktop_.X();
+    XIconifyWindow(x.Get(), client_, DefaultScreen(x.Get()));
+    x.Flush();
+    return WaitUntil(std::chrono::seconds(5), [this] { return State() == 3; });
+}
+
+bool RunningGame::Resize(QSize client) {
+    // Gravity from the window, width and height given, asked by a pager.
+    const long flags = (1L << 10) | (1L << 11) | (2L << 12);
+    desktop_.X().SendToRoot(client_, "_NET_MOVERESIZE_WINDOW",
+                            {flags, 0, 0, client.width(), client.height()});
+    return WaitUntil(std::chrono::seconds(5), [&] {
+        const auto rect = ClientRect();
+        return rect && rect->size() == client;
+    });
+}
+
+void RunningGame::Close() {
+    desktop_.X().SendToRoot(client_, "_NET_CLOSE_WINDOW", {CurrentTime, 2, 0, 0, 0});
+}
+
+bool RunningGame::Ping(std::chrono::milliseconds timeout) {
+    XConnection& x = desktop_.X();
+    const long ping = static_cast<long>(x.Intern("_NET_WM_PING"));
+    const long stamp = ++pingStamp_;
+    x.SendTo(client_, "WM_PROTOCOLS", {ping, stamp, static_cast<long>(client_), 0, 0});
+    return x.WaitClientMessage({ping, stamp, static_cast<long>(client_)}, timeout);
+}
+
+}  // namespace window_test

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "Desktop.h"
+#include "Shot.h"
+
+namespace window_test {
+
+// The real program running on a test desktop, seen and driven only from outside:
+// through its window's properties, screenshots, and the input and window-manager
+// requests a person's actions turn into.
+class RunningGame {
+  public:
+    // Starts `program` and waits until its window is framed, placed, active and drawn.
+    // Throws when that does not happen.
+    RunningGame(Desktop& desktop, const std::string& program, const std::string& logPath,
+                const std::vector<std::string>& extraEnvironment = {});
+
+    [[nodiscard]] ChildProcess& Process() { return *process_; }
+    [[nodiscard]] WindowId Client() const { return client_; }
+    // Everything the program wrote to its standard output and error so far.
+    [[nodiscard]] std::string Log() const;
+
+    // The client area on the root; nothing once the window is gone.
+    [[nodiscard]] std::optional<QRect> ClientRect();
+    // The frame's outer rectangle, from the client's place and the frame extents.
+    [[nodiscard]] std::optional<QRect> FrameRect();
+    [[nodiscard]] bool Active();
+    // The WM_STATE the window manager keeps: 1 normal, 3 iconic, 0 unknown.
+    [[nodiscard]] long State();
+
+    [[nodiscard]] Shot Take();
+
+    // A left click at a client point.
+    void Click(QPoint at);
+    void Press(QPoint at);
+    void Release(QPoint at);
+
+    // Window-manager requests, as from a taskbar or a title bar; each waits until the
+    // window manager has done it and says whether it did.
+    bool Activate();
+    bool ActivateOther();
+    bool Iconify();
+    bool Resize(QSize client);
+    // Only asks: the window manager sends the program WM_DELETE_WINDOW.
+    void Close();
+
+    // A _NET_WM_PING round trip: the program has handled every event sent before it.
+    bool Ping(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // Takes shots until one satisfies `holds` or `timeout` passes; the last shot
+    // either way, and whether it held.
+    template <class Holds>
+    std::pair<bool, Shot> WaitForShot(std::chrono::milliseconds timeout, Holds holds) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            Shot shot = Take();
+            if (shot.Valid() && holds(shot)) return {true, std::move(shot)};
+            if (std::chrono::steady_clock::now() >= deadline) return {false, std::move(shot)};
+        }
+    }
+
+  private:
+    QPoint ToRoot(QPoint client);
+
+    Desktop& desktop_;
+    std::string logPath_;
+    std::unique_ptr<ChildProcess> process_;
+    WindowId client_ = 0;
+    long pingStamp_ = 0;
+};
+
+}  // namespace window_test

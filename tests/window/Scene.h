@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QRect>
+#include <QRgb>
+#include <optional>
+
+#include "Shot.h"
+
+// What the game's window shows, as a person reads it off the screen: where its parts
+// are in the design (client pixels at a scale of 1) and how to tell them by colour.
+namespace window_test::scene {
+
+inline constexpr QSize Client{1000, 720};
+inline constexpr QRect LeftPicture{50, 100, 250, 300};
+inline constexpr QRect RightPicture{700, 100, 250, 300};
+inline constexpr QRect LeftLabel{48, 408, 250, 58};
+inline constexpr QRect RightLabel{704, 408, 250, 58};
+inline constexpr QRect StartButton{310, 550, 385, 129};
+inline constexpr QRect Pie{800, 550, 125, 125};
+inline constexpr QRect TimeUpBox{752, 591, 225, 56};
+inline constexpr QRect Logo{2, 640, 71, 80};
+inline constexpr QRect Instruction{0, 0, 1000, 58};
+
+// Rows only the pictures (and the frame behind one) use, and rows only the hand
+// labels use; both span the board's inside.
+inline constexpr QRect PictureRows{1, 100, 998, 300};
+inline constexpr QRect LabelRows{1, 402, 998, 70};
+// Where the selection frame can be: around a picture, clear of "Time Up".
+inline constexpr QRect FrameRows{1, 60, 998, 490};
+
+[[nodiscard]] bool IsWhite(QRgb c);
+[[nodiscard]] bool IsBlack(QRgb c);
+[[nodiscard]] bool IsYellow(QRgb c);
+// Navy ink, anti-aliased edges included as long as it is mostly ink.
+[[nodiscard]] bool IsNavy(QRgb c);
+// Red ink: the "Time Up" text and the frame's stroke.
+[[nodiscard]] bool IsRed(QRgb c);
+[[nodiscard]] inline bool IsNotWhite(QRgb c) { return !IsWhite(c); }
+
+// Which of the two hands a cue, a picture or a round is about.
+enum class Side { Left, Right };
+[[nodiscard]] const char* Name(Side side);
+
+[[nodiscard]] bool AllWhite(const Shot& shot, QRect area);
+// Whether two shots show the same pixels over `area`.
+[[nodiscard]] bool SamePixels(const Shot& a, const Shot& b, QRect area);
+
+// Both pictures as at start-up: inked where they stand, mirror images of each other.
+[[nodiscard]] bool PicturesAtStart(const Shot& shot);
+
+// The navy ink in the label rows: a cue, or a hand label.
+struct Cue {
+    QRect Ink;
+    int Pixels = 0;
+};
+[[nodiscard]] std::optional<Cue> ReadCue(const Shot& shot);
+
+// The one picture on show in the picture rows, and the hand it raises, told from the
+// picture itself: the raised arm is the top of the ink, on the side of that hand as
+// the viewer sees it.
+struct Picture {
+    QRect Ink;
+    Side Raised = Side::Left;
+};
+[[nodiscard]] std::optional<Picture> ReadPicture(const Shot& shot, QRect area = PictureRows);
+
+[[nodiscard]] bool TimeUpShown(const Shot& shot);
+[[nodiscard]] bool TimeUpHidden(const Shot& shot);
+
+// The countdown pie, read at points well inside each quarter, away from "Time Up".
+enum class PieLook { Empty, FirstQuarter, Full, Other };
+[[nodiscard]] PieLook ReadPie(const Shot& shot);
+[[nodiscard]] const char* Name(PieLook look);
+
+// The red stroke of the selection frame; nothing when no frame shows.
+[[nodiscard]] std::optional<QRect> ReadFrame(const Shot& shot);
+// A frame as it must stand around a picture whose ink is `pictureInk`: 270 x 430
+// from 10 above and 10 left of the picture's box, yellow inside.
+[[nodiscard]] bool FrameAround(const Shot& shot, QRect frame, QRect pictureInk);
+
+}  // namespace window_test::scene

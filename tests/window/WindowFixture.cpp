@@ -1,0 +1,72 @@
+#include "WindowFixture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+namespace window_test {
+
+namespace {
+
+std::vector<int> TestDisplays() {
+    std::vector<int> displays;
+    std::stringstream list(PELORIN_TEST_DISPLAYS);
+    std::string item;
+    while (std::getline(list, item, ',')) displays.push_back(std::stoi(item));
+    return displays;
+}
+
+}  // namespace
+
+bool HasSanitizerReport(const std::string& log) {
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error",
+                             "SUMMARY: AddressSanitizer", "SUMMARY: UndefinedBehaviorSanitizer"}) {
+        if (log.find(mark) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void WindowFixture::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ =
+        std::string(PELORIN_WINDOW_ARTIFACTS) + "/" + info->test_suite_name() + "." + info->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    desktop_ = std::make_unique<Desktop>(TestDisplays(), folder_);
+}
+
+void WindowFixture::TearDown() {
+    if (HasFailure() && game_ && game_->Process().Running()) {
+        const Shot last = game_->Take();
+        if (last.Valid()) Save(last, "at-failure");
+    }
+    game_.reset();
+    desktop_.reset();
+    std::printf("Screenshots and logs: %s\n", folder_.c_str());
+}
+
+RunningGame& WindowFixture::StartGame() {
+    game_.reset();
+    ++started_;
+    const std::string log = Artifact("program-" + std::to_string(started_) + ".log");
+    // Sanitizer settings only matter to the sanitized build; the others ignore them.
+    game_ = std::make_unique<RunningGame>(
+        *desktop_, PELORIN_PROGRAM, log,
+        std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=1:abort_on_error=0",
+                                 std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") +
+                                     PELORIN_LSAN_SUPPRESSIONS,
+                                 "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"});
+    return *game_;
+}
+
+std::string WindowFixture::Save(const Shot& shot, const std::string& name) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", ++saved_);
+    const std::string path = Artifact(number + name + ".png");
+    EXPECT_TRUE(shot.Save(path)) << "could not write " << path;
+    return path;
+}
+
+std::string WindowFixture::Artifact(const std::string& name) const { return folder_ + "/" + name; }
+
+}  // namespace window_test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Desktop.h"
+#include "RunningGame.h"
+#include "Shot.h"
+
+namespace window_test {
+
+// A fresh desktop for each test, the program started on it on request, and a folder
+// of the test's own in the build tree for its screenshots and logs. Everything started
+// is stopped afterwards, whatever happened.
+class WindowFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program under test (again), replacing any one running.
+    RunningGame& StartGame();
+    void StopGame() { game_.reset(); }
+
+    [[nodiscard]] Desktop& TheDesktop() { return *desktop_; }
+    [[nodiscard]] RunningGame& Game() { return *game_; }
+
+    // Saves a screenshot as "NN-name.png" in the test's folder; its path.
+    std::string Save(const Shot& shot, const std::string& name);
+    [[nodiscard]] std::string Artifact(const std::string& name) const;
+
+  private:
+    std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<RunningGame> game_;
+    std::string folder_;
+    int saved_ = 0;
+    int started_ = 0;
+};
+
+// Whether a sanitizer reported anything in `log`.
+[[nodiscard]] bool HasSanitizerReport(const std::string& log);
+
+}  // namespace window_test
