@@ -68,7 +68,7 @@ TEST_F(GameWindow, HasItsCaptionSizeAndPlaceAndForbidsMinimiseAndMaximise) {
 TEST_F(GameWindow, ResizeGrowsTheBoardAndLeavesEverythingWhereItWas) {
     RunningGame& game = StartGame();
     const auto [ready, before] = game.WaitForShot(std::chrono::seconds(5), [](const Shot& s) {
-        return scene::PicturesAtStart(s) && scene::ReadPie(s) == scene::PieLook::FirstQuarter;
+        return scene::PicturesAtStart(s) && scene::ReadPie(s).FirstQuarterOnly();
     });
     Save(before, "before-resize");
     ASSERT_TRUE(ready) << "the scene was not drawn";

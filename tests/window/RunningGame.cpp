@@ -1,8 +1,10 @@
 #include "RunningGame.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "Waiting.h"
 
@@ -80,10 +82,14 @@ Shot RunningGame::Take() {
     // A shot is only good if the window stood still while it was taken.
     for (int attempt = 0; attempt < 5; ++attempt) {
         const auto before = ClientRect();
+        const auto frame = FrameRect();
+        if (!before || !frame) return {};
         const auto taken = std::chrono::steady_clock::now();
-        QImage screen = x.Grab();
+        QImage image = x.Grab(*frame);
+        // The grab is cut to the screen.
+        const QPoint origin(std::max(frame->x(), 0), std::max(frame->y(), 0));
         const auto after = ClientRect();
-        if (before && before == after) return Shot(std::move(screen), *before, taken);
+        if (before == after) return Shot(std::move(image), origin, *before, taken);
     }
     return {};
 }
@@ -120,7 +126,11 @@ bool RunningGame::Activate() {
     return WaitUntil(std::chrono::seconds(5), [this] { return State() == 1; });
 }
 
-bool RunningGame::ActivateOther() { return desktop_.Activate(desktop_.Other()); }
+bool RunningGame::ActivateOther(std::chrono::milliseconds dwell) {
+    if (!desktop_.Activate(desktop_.Other())) return false;
+    std::this_thread::sleep_for(dwell);
+    return true;
+}
 
 bool RunningGame::Iconify() {
     XConnection& x = desktop_.X();

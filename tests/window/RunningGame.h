@@ -47,7 +47,9 @@ class RunningGame {
     // Window-manager requests, as from a taskbar or a title bar; each waits until the
     // window manager has done it and says whether it did.
     bool Activate();
-    bool ActivateOther();
+    // Activates the other window and stays there `dwell` before returning, as a person
+    // would: Qt counts a focus that comes back within 100 ms as never gone.
+    bool ActivateOther(std::chrono::milliseconds dwell = std::chrono::milliseconds(300));
     bool Iconify();
     bool Resize(QSize client);
     // Only asks: the window manager sends the program WM_DELETE_WINDOW.

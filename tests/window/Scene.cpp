@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace window_test::scene {
 
@@ -39,10 +40,68 @@ bool PicturesAtStart(const Shot& shot) {
            left->Ink.width() > 100 && right->Ink.width() > 100;
 }
 
+namespace {
+
+// White pixels of `inside` that no white path (up, down, left, right) joins to the
+// edge of `box`: the counters of the characters drawn there.
+int EnclosedWhite(const Shot& shot, QRect box, QRect inside) {
+    const int w = box.width(), h = box.height();
+    std::vector<char> open(static_cast<size_t>(w * h), 0);
+    auto index = [w](int x, int y) { return static_cast<size_t>(y * w + x); };
+    std::vector<QPoint> todo;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            if (edge && !IsNavy(shot.At(box.x() + x, box.y() + y))) {
+                open[index(x, y)] = 1;
+                todo.emplace_back(x, y);
+            }
+        }
+    }
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint n = p + step;
+            if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h || open[index(n.x(), n.y())]) {
+                continue;
+            }
+            if (IsNavy(shot.At(box.x() + n.x(), box.y() + n.y()))) continue;
+            open[index(n.x(), n.y())] = 1;
+            todo.push_back(n);
+        }
+    }
+    int enclosed = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int bx = x - box.x(), by = y - box.y();
+            if (!IsNavy(shot.At(x, y)) && !open[index(bx, by)]) ++enclosed;
+        }
+    }
+    return enclosed;
+}
+
+}  // namespace
+
 std::optional<Cue> ReadCue(const Shot& shot) {
     const auto ink = shot.Bounds(LabelRows, IsNavy);
     if (!ink) return std::nullopt;
-    return Cue{*ink, shot.Count(*ink, IsNavy)};
+    Cue cue;
+    cue.Ink = *ink;
+    // Three characters of one width: the middle one is the middle third. Stray
+    // anti-aliasing can close a pinhole in 舉, never a counter the size of 口's.
+    const QRect middle(ink->x() + ink->width() / 3, ink->y(), ink->width() / 3, ink->height());
+    cue.Says =
+        EnclosedWhite(shot, ink->adjusted(-2, -2, 2, 2), middle) >= 40 ? Side::Right : Side::Left;
+    const int centre = ink->center().x(), middleOfBoard = Client.width() / 2;
+    if (centre < middleOfBoard - 60) cue.Place = Side::Left;
+    if (centre > middleOfBoard + 60) cue.Place = Side::Right;
+    return cue;
+}
+
+int InstructionWidth(const Shot& shot) {
+    const auto ink = shot.Bounds(Instruction, IsNavy);
+    return ink ? ink->width() : 0;
 }
 
 std::optional<Picture> ReadPicture(const Shot& shot, QRect area) {
@@ -72,32 +131,13 @@ bool TimeUpShown(const Shot& shot) {
 
 bool TimeUpHidden(const Shot& shot) { return shot.Count(TimeUpBox, IsRed) == 0; }
 
-PieLook ReadPie(const Shot& shot) {
+PieQuarters ReadPie(const Shot& shot) {
     const QPoint centre(862, 612);
-    const QPoint topRight = centre + QPoint(32, -37), bottomRight = centre + QPoint(32, 40),
-                 bottomLeft = centre + QPoint(-32, 40), topLeft = centre + QPoint(-32, -37);
-    auto yellow = [&](QPoint p) { return IsYellow(shot.At(p.x(), p.y())); };
-    auto white = [&](QPoint p) { return IsWhite(shot.At(p.x(), p.y())); };
-    const bool others = yellow(bottomRight) && yellow(bottomLeft) && yellow(topLeft);
-    const bool othersWhite = white(bottomRight) && white(bottomLeft) && white(topLeft);
-    if (yellow(topRight) && others) return PieLook::Full;
-    if (yellow(topRight) && othersWhite) return PieLook::FirstQuarter;
-    if (white(topRight) && othersWhite) return PieLook::Empty;
-    return PieLook::Other;
-}
-
-const char* Name(PieLook look) {
-    switch (look) {
-        case PieLook::Empty:
-            return "empty";
-        case PieLook::FirstQuarter:
-            return "first quarter";
-        case PieLook::Full:
-            return "full";
-        case PieLook::Other:
-            break;
-    }
-    return "other";
+    const QPoint points[4] = {centre + QPoint(32, -37), centre + QPoint(32, 40),
+                              centre + QPoint(-32, 40), centre + QPoint(-32, -37)};
+    PieQuarters pie;
+    for (int i = 0; i < 4; ++i) pie.Filled[i] = IsYellow(shot.At(points[i].x(), points[i].y()));
+    return pie;
 }
 
 std::optional<QRect> ReadFrame(const Shot& shot) { return shot.Bounds(FrameRows, IsRed); }

@@ -51,9 +51,16 @@ enum class Side { Left, Right };
 // The navy ink in the label rows: a cue, or a hand label.
 struct Cue {
     QRect Ink;
-    int Pixels = 0;
+    // The hand its text names: "舉右手" differs from "舉左手" in its middle character,
+    // whose 口 encloses white where 工 encloses none.
+    Side Says = Side::Left;
+    // The side of the window it stands on, unless it stands too near the middle to tell.
+    std::optional<Side> Place;
 };
 [[nodiscard]] std::optional<Cue> ReadCue(const Shot& shot);
+
+// How wide the navy instruction line across the top is.
+[[nodiscard]] int InstructionWidth(const Shot& shot);
 
 // The one picture on show in the picture rows, and the hand it raises, told from the
 // picture itself: the raised arm is the top of the ink, on the side of that hand as
@@ -67,10 +74,19 @@ struct Picture {
 [[nodiscard]] bool TimeUpShown(const Shot& shot);
 [[nodiscard]] bool TimeUpHidden(const Shot& shot);
 
-// The countdown pie, read at points well inside each quarter, away from "Time Up".
-enum class PieLook { Empty, FirstQuarter, Full, Other };
-[[nodiscard]] PieLook ReadPie(const Shot& shot);
-[[nodiscard]] const char* Name(PieLook look);
+// The countdown pie, read at a point well inside each quarter, away from "Time Up":
+// which quarters are yellow, clockwise from the one after 12 o'clock.
+struct PieQuarters {
+    bool Filled[4] = {};
+    [[nodiscard]] bool Full() const { return Filled[0] && Filled[1] && Filled[2] && Filled[3]; }
+    [[nodiscard]] bool Empty() const {
+        return !Filled[0] && !Filled[1] && !Filled[2] && !Filled[3];
+    }
+    [[nodiscard]] bool FirstQuarterOnly() const {
+        return Filled[0] && !Filled[1] && !Filled[2] && !Filled[3];
+    }
+};
+[[nodiscard]] PieQuarters ReadPie(const Shot& shot);
 
 // The red stroke of the selection frame; nothing when no frame shows.
 [[nodiscard]] std::optional<QRect> ReadFrame(const Shot& shot);

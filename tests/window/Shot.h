@@ -9,24 +9,26 @@
 
 namespace window_test {
 
-// One screenshot of the whole screen, read through the program window's client area:
+// One screenshot of a program's window with its frame, read through the client area:
 // coordinates are client pixels, (0,0) its top-left corner.
 class Shot {
   public:
     using Time = std::chrono::steady_clock::time_point;
 
     Shot() = default;
-    Shot(QImage screen, QRect client, Time taken)
-        : screen_(std::move(screen)), client_(client), taken_(taken) {}
+    // `image` shows the screen from `origin` (root coordinates) on; `client` is where the
+    // client area was on the root.
+    Shot(QImage image, QPoint origin, QRect client, Time taken)
+        : screen_(std::move(image)), origin_(origin), client_(client), taken_(taken) {}
 
     [[nodiscard]] bool Valid() const { return !screen_.isNull(); }
     [[nodiscard]] QRect Client() const { return client_; }
     [[nodiscard]] Time Taken() const { return taken_; }
     [[nodiscard]] const QImage& Screen() const { return screen_; }
 
-    // The colour at a client pixel; black outside the screen.
+    // The colour at a client pixel; black outside the shot.
     [[nodiscard]] QRgb At(int x, int y) const {
-        const int sx = client_.x() + x, sy = client_.y() + y;
+        const int sx = client_.x() - origin_.x() + x, sy = client_.y() - origin_.y() + y;
         if (sx < 0 || sy < 0 || sx >= screen_.width() || sy >= screen_.height())
             return qRgb(0, 0, 0);
         return reinterpret_cast<const QRgb*>(screen_.constScanLine(sy))[sx];
@@ -60,13 +62,14 @@ class Shot {
         return QRect(QPoint(left, top), QPoint(right, bottom));
     }
 
-    // Writes the whole screen as a PNG.
+    // Writes the whole shot as a PNG.
     bool Save(const std::string& path) const {
         return screen_.save(QString::fromStdString(path), "PNG");
     }
 
   private:
     QImage screen_;
+    QPoint origin_;
     QRect client_;
     Time taken_{};
 };

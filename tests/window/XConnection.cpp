@@ -128,10 +128,13 @@ void XConnection::Button(bool down, unsigned button) {
     XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
 }
 
-QImage XConnection::Grab() {
-    const QSize size = ScreenSize();
-    XImage* image = XGetImage(display_, Root(), 0, 0, static_cast<unsigned>(size.width()),
-                              static_cast<unsigned>(size.height()), AllPlanes, ZPixmap);
+QImage XConnection::Grab(QRect area) {
+    area = area.intersected(QRect(QPoint(0, 0), ScreenSize()));
+    if (area.isEmpty()) return {};
+    const QSize size = area.size();
+    XImage* image =
+        XGetImage(display_, Root(), area.x(), area.y(), static_cast<unsigned>(size.width()),
+                  static_cast<unsigned>(size.height()), AllPlanes, ZPixmap);
     if (!image) return {};
     QImage result(size, QImage::Format_RGB32);
     const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 &&

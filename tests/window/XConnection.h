@@ -57,8 +57,8 @@ class XConnection {
     void MovePointer(QPoint at);
     void Button(bool down, unsigned button = 1);
 
-    // The whole screen as it is now.
-    QImage Grab();
+    // The part `area` (root coordinates) of the screen as it is now.
+    QImage Grab(QRect area);
 
     // Sends everything queued and waits until the server has handled it.
     void Sync();
