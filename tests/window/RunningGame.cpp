@@ -101,21 +101,24 @@ QPoint RunningGame::ToRoot(QPoint client) {
 
 void RunningGame::Press(QPoint at) {
     XConnection& x = desktop_.X();
-    x.MovePointer(ToRoot(at));
+    lastPointer_ = ToRoot(at);
+    x.MovePointer(lastPointer_);
     x.Button(true);
     x.Flush();
 }
 
 void RunningGame::Release(QPoint at) {
     XConnection& x = desktop_.X();
-    x.MovePointer(ToRoot(at));
+    lastPointer_ = ToRoot(at);
+    x.MovePointer(lastPointer_);
     x.Button(false);
     x.Flush();
 }
 
 void RunningGame::Click(QPoint at) {
     XConnection& x = desktop_.X();
-    x.MovePointer(ToRoot(at));
+    lastPointer_ = ToRoot(at);
+    x.MovePointer(lastPointer_);
     x.Button(true);
     x.Button(false);
     x.Flush();
@@ -123,7 +126,11 @@ void RunningGame::Click(QPoint at) {
 
 bool RunningGame::Activate() {
     if (!desktop_.Activate(client_)) return false;
-    return WaitUntil(std::chrono::seconds(5), [this] { return State() == 1; });
+    if (!WaitUntil(std::chrono::seconds(5), [this] { return State() == 1; })) return false;
+    // Back from minimised, the window manager animates the frame back into place.
+    const auto place = restorePlace_;
+    restorePlace_.reset();
+    return !place || WaitUntil(std::chrono::seconds(5), [&] { return ClientRect() == place; });
 }
 
 bool RunningGame::ActivateOther(std::chrono::milliseconds dwell) {
@@ -134,6 +141,7 @@ bool RunningGame::ActivateOther(std::chrono::milliseconds dwell) {
 
 bool RunningGame::Iconify() {
     XConnection& x = desktop_.X();
+    if (!restorePlace_) restorePlace_ = ClientRect();
     XIconifyWindow(x.Get(), client_, DefaultScreen(x.Get()));
     x.Flush();
     return WaitUntil(std::chrono::seconds(5), [this] { return State() == 3; });
@@ -152,6 +160,19 @@ bool RunningGame::Resize(QSize client) {
 
 void RunningGame::Close() {
     desktop_.X().SendToRoot(client_, "_NET_CLOSE_WINDOW", {CurrentTime, 2, 0, 0, 0});
+}
+
+bool RunningGame::CatchUp(std::chrono::milliseconds timeout) {
+    // The pointer only gets somewhere once every event before has gone through: move it
+    // to a spot of the board it is not on and wait until it stands there.
+    XConnection& x = desktop_.X();
+    QPoint marker = ToRoot({3, 3});
+    if (marker == lastPointer_) marker += QPoint(1, 1);
+    lastPointer_ = marker;
+    x.MovePointer(marker);
+    x.Flush();
+    if (!WaitUntil(timeout, [&] { return x.PointerPosition() == marker; })) return false;
+    return Ping(timeout);
 }
 
 bool RunningGame::Ping(std::chrono::milliseconds timeout) {

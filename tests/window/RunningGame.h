@@ -55,8 +55,14 @@ class RunningGame {
     // Only asks: the window manager sends the program WM_DELETE_WINDOW.
     void Close();
 
-    // A _NET_WM_PING round trip: the program has handled every event sent before it.
+    // A _NET_WM_PING round trip: the program has handled every event the server had
+    // delivered to it before.
     bool Ping(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Waits until all input sent so far has passed the window manager and the program
+    // has handled it. A ping alone does not tell: the window manager holds the pointer
+    // after each press on a window until it has looked at it (click to focus), and the
+    // presses behind wait in the server while other requests, pings too, go by.
+    bool CatchUp(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // Takes shots until one satisfies `holds` or `timeout` passes; the last shot
     // either way, and whether it held.
@@ -78,6 +84,9 @@ class RunningGame {
     std::unique_ptr<ChildProcess> process_;
     WindowId client_ = 0;
     long pingStamp_ = 0;
+    QPoint lastPointer_;
+    // Where the client stood before it was minimised.
+    std::optional<QRect> restorePlace_;
 };
 
 }  // namespace window_test

@@ -36,26 +36,31 @@ void WindowFixture::SetUp() {
 }
 
 void WindowFixture::TearDown() {
-    if (HasFailure() && game_ && game_->Process().Running()) {
-        const Shot last = game_->Take();
-        if (last.Valid()) Save(last, "at-failure");
+    if (HasFailure() && desktop_) {
+        XConnection& x = desktop_->X();
+        x.Grab(QRect(QPoint(0, 0), x.ScreenSize()))
+            .save(QString::fromStdString(Artifact("at-failure-whole-screen.png")), "PNG");
     }
     game_.reset();
     desktop_.reset();
     std::printf("Screenshots and logs: %s\n", folder_.c_str());
 }
 
-RunningGame& WindowFixture::StartGame() {
+RunningGame& WindowFixture::StartGame(const std::vector<std::string>& environment) {
     game_.reset();
     ++started_;
     const std::string log = Artifact("program-" + std::to_string(started_) + ".log");
     // Sanitizer settings only matter to the sanitized build; the others ignore them.
-    game_ = std::make_unique<RunningGame>(
-        *desktop_, PELORIN_PROGRAM, log,
-        std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=1:abort_on_error=0",
-                                 std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") +
-                                     PELORIN_LSAN_SUPPRESSIONS,
-                                 "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"});
+    std::vector<std::string> settings{
+        "ASAN_OPTIONS=detect_leaks=1",
+        std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + PELORIN_LSAN_SUPPRESSIONS,
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
+    for (const std::string& entry : environment) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(settings, [&](const std::string& s) { return s.rfind(name, 0) == 0; });
+        settings.push_back(entry);
+    }
+    game_ = std::make_unique<RunningGame>(*desktop_, PELORIN_PROGRAM, log, settings);
     return *game_;
 }
 

@@ -20,8 +20,9 @@ class WindowFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program under test (again), replacing any one running.
-    RunningGame& StartGame();
+    // Starts the program under test (again), replacing any one running; `environment`
+    // ("NAME=value") adds to or replaces the sanitizers' settings.
+    RunningGame& StartGame(const std::vector<std::string>& environment = {});
     void StopGame() { game_.reset(); }
 
     [[nodiscard]] Desktop& TheDesktop() { return *desktop_; }

@@ -128,6 +128,14 @@ void XConnection::Button(bool down, unsigned button) {
     XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
 }
 
+QPoint XConnection::PointerPosition() {
+    Window root = None, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(display_, Root(), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return {rootX, rootY};
+}
+
 QImage XConnection::Grab(QRect area) {
     area = area.intersected(QRect(QPoint(0, 0), ScreenSize()));
     if (area.isEmpty()) return {};

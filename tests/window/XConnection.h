@@ -56,6 +56,8 @@ class XConnection {
     // Input through XTest, at root coordinates.
     void MovePointer(QPoint at);
     void Button(bool down, unsigned button = 1);
+    // Where the server has the pointer now.
+    [[nodiscard]] QPoint PointerPosition();
 
     // The part `area` (root coordinates) of the screen as it is now.
     QImage Grab(QRect area);

@@ -1,0 +1,113 @@
+// Thousands of random actions on the sanitized program, then a look at what is left:
+// still running, nothing from the sanitizers, memory where it was after warming up,
+// and a round that still plays as it should.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "RandomPlayer.h"
+#include "RoundPlay.h"
+#include "Scene.h"
+#include "WindowFixture.h"
+
+namespace window_test {
+namespace {
+
+using namespace std::chrono_literals;
+using Soak = WindowFixture;
+
+// Enough warming up for every cache, AddressSanitizer's quarantine included, to fill.
+constexpr int warmUpActions = 1000;
+constexpr int soakActions = 5000;
+constexpr int checkpoints = 5;
+// Resident memory may grow this much between warm-up and the end without a leak of
+// ours. The sanitizer's own book-keeping grows on its own: it keeps the call stack of
+// every allocation site it meets, for good, and its allocator's caches and the small
+// quarantine below come and go by a few MiB. Over 5000 actions that came to 6 to 9
+// MiB in our runs, while the unsanitized program stayed flat within half a MiB; a
+// leak of 3 KiB per action would pass the margin.
+constexpr long marginKiB = 16 * 1024;
+
+// PELORIN_SOAK_SEED replays a run; otherwise each run plays something new.
+std::uint64_t SoakSeed() {
+    if (const char* given = std::getenv("PELORIN_SOAK_SEED")) return std::stoull(given);
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) | device();
+}
+
+// Back to its own size, active, and caught up with every event sent.
+bool Settle(RunningGame& game) {
+    return game.CatchUp() && game.Resize(scene::Client) && game.Activate() && game.CatchUp();
+}
+
+TEST_F(Soak, ThousandsOfRandomActionsLeaveTheGameSoundAndLean) {
+    const std::uint64_t seed = SoakSeed();
+    std::printf("Soak seed %llu (replay with PELORIN_SOAK_SEED=%llu)\n",
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+    RecordProperty("seed", std::to_string(seed));
+
+    // AddressSanitizer keeps freed memory in quarantine to catch late uses of it, by
+    // default up to 256 MiB: that alone would hide any growth. A small quarantine
+    // still catches uses soon after a free, and fills within the warm-up.
+    RunningGame& game = StartGame({"ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=4"});
+    const auto [ready, start] =
+        game.WaitForShot(10s, [](const Shot& s) { return scene::PicturesAtStart(s); });
+    Save(start, "ready");
+    ASSERT_TRUE(ready);
+
+    std::ofstream actions(Artifact("actions.log"));
+    RandomPlayer player(game, seed, actions);
+    ASSERT_TRUE(player.Play(warmUpActions)) << player.Problem();
+    ASSERT_TRUE(Settle(game));
+    const long warmKiB = game.Process().ResidentKiB();
+    std::printf("Soak: %ld KiB resident after warming up with %d actions\n", warmKiB,
+                warmUpActions);
+
+    const auto begun = std::chrono::steady_clock::now();
+    long afterKiB = 0;
+    for (int checkpoint = 1; checkpoint <= checkpoints; ++checkpoint) {
+        ASSERT_TRUE(player.Play(soakActions / checkpoints)) << player.Problem();
+        ASSERT_TRUE(Settle(game));
+        afterKiB = game.Process().ResidentKiB();
+        std::printf("Soak: %ld KiB resident after %d more\n", afterKiB,
+                    checkpoint * soakActions / checkpoints);
+    }
+    const auto took = std::chrono::steady_clock::now() - begun;
+    Save(game.Take(), "after-the-soak");
+
+    const auto& played = player.Played();
+    std::printf(
+        "Soak: %d actions in %.1f s after warming up; of all %d: %d clicks, %d bursts of "
+        "Start, %d drags, %d window switches, %d resizes, %d minimise and restore, "
+        "%d pauses\n",
+        soakActions, std::chrono::duration<double>(took).count(), warmUpActions + soakActions,
+        played.Clicks, played.Bursts, played.Drags, played.Switches, played.Resizes,
+        played.Minimises, played.Pauses);
+
+    ASSERT_TRUE(game.Process().Running()) << game.Log();
+    EXPECT_FALSE(HasSanitizerReport(game.Log())) << game.Log();
+    EXPECT_LE(afterKiB - warmKiB, marginKiB) << "memory grew during the soak";
+
+    // A normal round still plays; by now every round has the shortest countdown.
+    const SaveShot save = [this](const Shot& s, const std::string& name) { Save(s, name); };
+    const auto round = PlayRound(game, {.Countdown = 2500ms}, save);
+    ASSERT_TRUE(round);
+    SelectAnswer(game, *round, save);
+
+    // And it still closes cleanly, with nothing left for LeakSanitizer to find.
+    game.Close();
+    const auto status = game.Process().WaitExit(20s);
+    ASSERT_TRUE(status) << "the program did not end after its window was closed";
+    EXPECT_TRUE(status->Exited && status->Code == 0)
+        << "exit code " << status->Code << ", signal " << status->Signal << "\n"
+        << game.Log();
+    EXPECT_FALSE(HasSanitizerReport(game.Log())) << game.Log();
+}
+
+}  // namespace
+}  // namespace window_test
