@@ -12,7 +12,7 @@ RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-arphic-u
 PACKAGE_TOOLS := dpkg-dev file
 PACKAGE_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS)
 # Tests: GoogleTest, a virtual X server with a window manager, and X tools to drive it.
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev xvfb openbox xdotool x11-utils libxtst-dev
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev xvfb openbox xdotool x11-utils libx11-dev libxtst-dev
 # The install tests build and read the Debian package and validate the menu entry.
 TEST_PACKAGES += $(PACKAGE_TOOLS) desktop-file-utils
 # The font fallback tests: CJK faces other than the kai one, and a Latin face beside them.

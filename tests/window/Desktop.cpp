@@ -33,7 +33,7 @@ bool Desktop::StartServer(int display, const std::string& logDir) {
     const std::string name = ":" + std::to_string(display);
     auto server = std::make_unique<ChildProcess>(
         std::vector<std::string>{
-            "Xvfb", name, "-screen", "0",
+            PELORIN_XVFB, name, "-screen", "0",
             std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24", "-dpi", "96",
             "-nolisten", "tcp", "-noreset", "-displayfd", std::to_string(ready[1])},
         CleanEnvironment({}), logDir + "/xvfb.log", ready[1]);
@@ -73,7 +73,7 @@ Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir) {
     const std::string config = logDir + "/openbox-config";
     mkdir(config.c_str(), 0755);
     windowManager_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"openbox", "--sm-disable"},
+        std::vector<std::string>{PELORIN_OPENBOX, "--sm-disable"},
         Environment({"XDG_CONFIG_HOME=" + config, "XDG_CACHE_HOME=" + config}),
         logDir + "/openbox.log");
     const QRect expected(leftPanel, topPanel, screenWidth - leftPanel, screenHeight - topPanel);

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QRgb>
 #include <optional>
+#include <ostream>
 
 #include "Shot.h"
 
@@ -40,6 +41,8 @@ inline constexpr QRect FrameRows{1, 60, 998, 490};
 // Which of the two hands a cue, a picture or a round is about.
 enum class Side { Left, Right };
 [[nodiscard]] const char* Name(Side side);
+// How GoogleTest shows a side in a failure.
+inline void PrintTo(Side side, std::ostream* out) { *out << Name(side); }
 
 [[nodiscard]] bool AllWhite(const Shot& shot, QRect area);
 // Whether two shots show the same pixels over `area`.
