@@ -38,6 +38,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
         // Only async-signal-safe calls from here to exec.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
+        // Its own process group: a terminal's Ctrl-C stops the test, which then
+        // stops its children in order, rather than all of them at once.
         setpgid(0, 0);
         const int null = open("/dev/null", O_RDONLY);
         dup2(null, 0);

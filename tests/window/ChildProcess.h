@@ -20,7 +20,7 @@ struct ExitStatus {
 // whatever happened in between. It dies with the test process too, so nothing is left
 // behind when a test crashes.
 class ChildProcess {
-  public:
+public:
     // Starts `argv` with the environment `env` ("NAME=value" strings), its standard
     // output and error appended to `logPath`. `inheritFd`, when not -1, stays open in
     // the child under the same number.
@@ -39,7 +39,7 @@ class ChildProcess {
     // Resident memory in KiB, from /proc; 0 when it is gone.
     [[nodiscard]] long ResidentKiB() const;
 
-  private:
+private:
     pid_t pid_ = -1;
     std::optional<ExitStatus> status_;
 };

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Scene.h"
+#include "Seed.h"
 #include "WindowFixture.h"
 
 namespace window_test {
@@ -37,7 +38,7 @@ const char* Name(Moment m) {
 // Brings the round to `moment`, a random way into it, and asks the window manager to
 // close the window there; when the request went out.
 std::chrono::steady_clock::time_point CloseAt(RunningGame& game, Moment moment,
-                                              std::mt19937& random) {
+                                              std::mt19937_64& random) {
     auto between = [&](int low, int high) {
         return std::chrono::milliseconds(std::uniform_int_distribution<int>(low, high)(random));
     };
@@ -87,7 +88,9 @@ TEST_F(Close, AtAnyMomentOfARoundEndsTheProgramPromptlyAndCleanly) {
     const Moment moments[] = {Moment::AtStartUp, Moment::WaitingForTheCue, Moment::CountingDown,
                               Moment::Answered, Moment::DuringAStartBurst};
     constexpr int runs = 20;
-    std::mt19937 random(std::random_device{}());
+    const std::uint64_t seed = TestSeed("PELORIN_CLOSE_SEED");
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937_64 random(seed);
     for (int run = 0; run < runs; ++run) {
         const Moment moment = moments[run % std::size(moments)];
         SCOPED_TRACE(std::string("run ") + std::to_string(run + 1) + ", " + Name(moment));

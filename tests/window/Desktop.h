@@ -15,7 +15,7 @@ namespace window_test {
 // a panel along the top and one down the left (so the work area is not the screen),
 // and one more ordinary window to switch to. All of it goes when this object goes.
 class Desktop {
-  public:
+public:
     // Takes the first display number of `displays` that is free; logs go to `logDir`.
     Desktop(const std::vector<int>& displays, const std::string& logDir);
     ~Desktop();
@@ -40,7 +40,7 @@ class Desktop {
     // Where frame and client differ: left, right, top, bottom.
     [[nodiscard]] std::vector<long> FrameExtents(WindowId client);
 
-  private:
+private:
     WindowId CreatePanel(QRect at, const std::vector<long>& strutPartial);
     WindowId CreateOtherWindow(QRect at);
     bool StartServer(int display, const std::string& logDir);

@@ -15,7 +15,7 @@ namespace window_test {
 // pause long enough for a cue or an answer to come up. The same seed plays the same
 // actions.
 class RandomPlayer {
-  public:
+public:
     // Each action played is written to `log`, one line each.
     RandomPlayer(RunningGame& game, std::uint64_t seed, std::ostream& log);
 
@@ -30,7 +30,7 @@ class RandomPlayer {
     };
     [[nodiscard]] const Tally& Played() const { return tally_; }
 
-  private:
+private:
     bool PlayOne();
     // Waits until the program has handled every event sent so far.
     bool CaughtUp();

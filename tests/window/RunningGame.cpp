@@ -35,8 +35,8 @@ RunningGame::RunningGame(Desktop& desktop, const std::string& program, const std
     if (!managed || client_ == 0) {
         throw std::runtime_error("the program's window did not appear; its output:\n" + Log());
     }
-    // Framed, shown, focused, and placed for good: the program moves its window once
-    // more when it learns the frame's size.
+    // Framed, shown, focused, and placed for good: the program may move its window
+    // once more when it learns the size of its frame.
     std::optional<QRect> last;
     auto since = std::chrono::steady_clock::now();
     const bool settled = WaitUntil(std::chrono::seconds(30), [&] {
@@ -46,7 +46,8 @@ RunningGame::RunningGame(Desktop& desktop, const std::string& program, const std
             last = rect;
             since = now;
         }
-        return rect && State() == 1 && Active() && !desktop_.FrameExtents(client_).empty() &&
+        return rect && State() == WmState::Normal && Active() &&
+               !desktop_.FrameExtents(client_).empty() &&
                now - since > std::chrono::milliseconds(300);
     });
     if (!settled) throw std::runtime_error("the program's window did not settle");
@@ -72,9 +73,9 @@ std::optional<QRect> RunningGame::FrameRect() {
 
 bool RunningGame::Active() { return desktop_.ActiveWindow() == client_; }
 
-long RunningGame::State() {
+RunningGame::WmState RunningGame::State() {
     const auto state = desktop_.X().Longs(client_, "WM_STATE");
-    return state.empty() ? 0 : state[0];
+    return state.empty() ? WmState::Unknown : static_cast<WmState>(state[0]);
 }
 
 Shot RunningGame::Take() {
@@ -126,7 +127,8 @@ void RunningGame::Click(QPoint at) {
 
 bool RunningGame::Activate() {
     if (!desktop_.Activate(client_)) return false;
-    if (!WaitUntil(std::chrono::seconds(5), [this] { return State() == 1; })) return false;
+    if (!WaitUntil(std::chrono::seconds(5), [this] { return State() == WmState::Normal; }))
+        return false;
     // Back from minimised, the window manager animates the frame back into place.
     const auto place = restorePlace_;
     restorePlace_.reset();
@@ -144,7 +146,7 @@ bool RunningGame::Iconify() {
     if (!restorePlace_) restorePlace_ = ClientRect();
     XIconifyWindow(x.Get(), client_, DefaultScreen(x.Get()));
     x.Flush();
-    return WaitUntil(std::chrono::seconds(5), [this] { return State() == 3; });
+    return WaitUntil(std::chrono::seconds(5), [this] { return State() == WmState::Iconic; });
 }
 
 bool RunningGame::Resize(QSize client) {

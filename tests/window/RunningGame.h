@@ -18,7 +18,7 @@ namespace window_test {
 // through its window's properties, screenshots, and the input and window-manager
 // requests a person's actions turn into.
 class RunningGame {
-  public:
+public:
     // Starts `program` and waits until its window is framed, placed, active and drawn.
     // Throws when that does not happen.
     RunningGame(Desktop& desktop, const std::string& program, const std::string& logPath,
@@ -34,8 +34,9 @@ class RunningGame {
     // The frame's outer rectangle, from the client's place and the frame extents.
     [[nodiscard]] std::optional<QRect> FrameRect();
     [[nodiscard]] bool Active();
-    // The WM_STATE the window manager keeps: 1 normal, 3 iconic, 0 unknown.
-    [[nodiscard]] long State();
+    // The WM_STATE the window manager keeps for the window.
+    enum class WmState : long { Unknown = 0, Normal = 1, Iconic = 3 };
+    [[nodiscard]] WmState State();
 
     [[nodiscard]] Shot Take();
 
@@ -76,7 +77,7 @@ class RunningGame {
         }
     }
 
-  private:
+private:
     QPoint ToRoot(QPoint client);
 
     Desktop& desktop_;

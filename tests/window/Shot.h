@@ -12,7 +12,7 @@ namespace window_test {
 // One screenshot of a program's window with its frame, read through the client area:
 // coordinates are client pixels, (0,0) its top-left corner.
 class Shot {
-  public:
+public:
     using Time = std::chrono::steady_clock::time_point;
 
     Shot() = default;
@@ -67,7 +67,7 @@ class Shot {
         return screen_.save(QString::fromStdString(path), "PNG");
     }
 
-  private:
+private:
     QImage screen_;
     QPoint origin_;
     QRect client_;

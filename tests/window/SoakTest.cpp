@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <random>
 #include <thread>
 
 #include "RandomPlayer.h"
 #include "RoundPlay.h"
 #include "Scene.h"
+#include "Seed.h"
 #include "WindowFixture.h"
 
 namespace window_test {
@@ -33,22 +32,13 @@ constexpr int checkpoints = 5;
 // leak of 3 KiB per action would pass the margin.
 constexpr long marginKiB = 16 * 1024;
 
-// PELORIN_SOAK_SEED replays a run; otherwise each run plays something new.
-std::uint64_t SoakSeed() {
-    if (const char* given = std::getenv("PELORIN_SOAK_SEED")) return std::stoull(given);
-    std::random_device device;
-    return (std::uint64_t{device()} << 32) | device();
-}
-
 // Back to its own size, active, and caught up with every event sent.
 bool Settle(RunningGame& game) {
     return game.CatchUp() && game.Resize(scene::Client) && game.Activate() && game.CatchUp();
 }
 
 TEST_F(Soak, ThousandsOfRandomActionsLeaveTheGameSoundAndLean) {
-    const std::uint64_t seed = SoakSeed();
-    std::printf("Soak seed %llu (replay with PELORIN_SOAK_SEED=%llu)\n",
-                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+    const std::uint64_t seed = TestSeed("PELORIN_SOAK_SEED");
     RecordProperty("seed", std::to_string(seed));
 
     // AddressSanitizer keeps freed memory in quarantine to catch late uses of it, by

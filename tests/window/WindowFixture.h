@@ -16,7 +16,7 @@ namespace window_test {
 // of the test's own in the build tree for its screenshots and logs. Everything started
 // is stopped afterwards, whatever happened.
 class WindowFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -32,7 +32,7 @@ class WindowFixture : public ::testing::Test {
     std::string Save(const Shot& shot, const std::string& name);
     [[nodiscard]] std::string Artifact(const std::string& name) const;
 
-  private:
+private:
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<RunningGame> game_;
     std::string folder_;

@@ -22,7 +22,7 @@ using AtomId = unsigned long;
 // One client connection to the test's X server: reads properties, sends the window
 // manager the requests a pager or a user would, and drives the pointer through XTest.
 class XConnection {
-  public:
+public:
     // Throws when the server cannot be reached.
     explicit XConnection(const std::string& displayName);
     ~XConnection();
@@ -70,7 +70,7 @@ class XConnection {
     // `match`; other events are dropped on the way.
     bool WaitClientMessage(const std::array<long, 3>& match, std::chrono::milliseconds timeout);
 
-  private:
+private:
     _XDisplay* display_ = nullptr;
 };
 
