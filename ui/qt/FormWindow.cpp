@@ -65,6 +65,7 @@ void FormWindow::ArmWakeUp() {
 void FormWindow::WakeUp() { scheduler_.RunDue(); }
 
 void FormWindow::Invalidate(const RectF& area) {
+    if (paintObserver_ && !firstChange_) firstChange_ = scheduler_.Now();
     const QRectF r(area.Left, area.Top, area.Width, area.Height);
     update(r.toAlignedRect());
 }
@@ -78,6 +79,17 @@ void FormWindow::paintEvent(QPaintEvent* event) {
                    {static_cast<float>(r.x()), static_cast<float>(r.y()),
                     static_cast<float>(r.width()), static_cast<float>(r.height())},
                    this);
+    if (paintObserver_) {
+        painter.end();
+        PaintRecord record{.firstChange = firstChange_, .end = scheduler_.Now()};
+        firstChange_.reset();
+        record.bounds = {static_cast<float>(r.x()), static_cast<float>(r.y()),
+                         static_cast<float>(r.width()), static_cast<float>(r.height())};
+        for (const QRect& part : event->region()) {
+            record.area += static_cast<double>(part.width()) * static_cast<double>(part.height());
+        }
+        paintObserver_(record);
+    }
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
