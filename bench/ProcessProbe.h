@@ -1,0 +1,16 @@
+#pragma once
+
+#include <chrono>
+
+namespace bench {
+
+// What this process costs the machine, read from the kernel and the allocator.
+
+// CPU time used by every thread of the process so far.
+[[nodiscard]] std::chrono::nanoseconds ProcessCpuTime();
+// Resident memory (VmRSS), kB.
+[[nodiscard]] long ResidentKb();
+// Bytes the allocator has handed out and not yet had back.
+[[nodiscard]] long HeapInUse();
+
+}  // namespace bench
