@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -8,6 +7,7 @@
 #include "../Form.h"
 #include "../Scheduler.h"
 #include "ScenePainter.h"
+#include "WakeUpTimer.h"
 
 namespace ui::qt {
 
@@ -24,7 +24,7 @@ struct PaintRecord {
 };
 
 // The top-level window that shows a form: paints its scene, feeds it pointer input
-// and activations, and wakes its scheduler with one precise timer armed for the next
+// and activations, and wakes its scheduler with one precise wake-up armed for the next
 // deadline. With nothing pending, nothing runs.
 class FormWindow final : public QWidget, private FormSurface {
 public:
@@ -60,7 +60,7 @@ private:
     TForm& form_;
     Scheduler& scheduler_;
     ScenePainter& painter_;
-    QTimer wake_;
+    WakeUpTimer wake_;
     bool centredOnFrame_ = false;
     long paintCount_ = 0;
     std::function<void(const PaintRecord&)> paintObserver_;
