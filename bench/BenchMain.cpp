@@ -137,7 +137,7 @@ void AddLongPlayResults(const bench::LongPlayFigures& f, std::vector<Result>& re
     results.push_back(
         {"long play",
          "growth " + std::to_string(f.residentGrowthKb) + " kB resident, " +
-             std::to_string(f.heapGrowthBytes) + " B heap; round " +
+             std::to_string(f.heapGrowthBytes) + " B heap; CPU per round " +
              Fixed(f.firstBlockNs / 1000, 1) + " µs first vs " + Fixed(f.lastBlockNs / 1000, 1) +
              " µs last (" + (change >= 0 ? "+" : "") + Fixed(change * 100, 1) + " %)",
          "0 growth; within 10 %",

@@ -33,14 +33,12 @@ LongPlayFigures PlayLong(long rounds, long blockRounds) {
     long heapAfterFirst = 0;
 
     for (long round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadCpuTime();
         form->MouseDown(centre);
         form->MouseUp(centre);
         // The round ends with its answer, when nothing is left pending.
         while (const auto due = scheduler.NextDeadline()) clock.AdvanceTo(*due, scheduler);
-        const double ns =
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                .count();
+        const double ns = std::chrono::duration<double, std::nano>(ThreadCpuTime() - start).count();
         if (round < blockRounds) firstBlock.push_back(ns);
         if (round >= rounds - blockRounds) lastBlock.push_back(ns);
         if (round == blockRounds - 1) {

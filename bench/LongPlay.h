@@ -7,7 +7,7 @@ namespace bench {
 struct LongPlayFigures {
     long rounds = 0;
     long blockRounds = 0;
-    // Median wall time of one round in the first and in the last block of rounds, ns.
+    // Median processor time of one round in the first and in the last block, ns.
     double firstBlockNs = 0;
     double lastBlockNs = 0;
     // Growth from the end of the first block to the end of the run.

@@ -8,11 +8,19 @@
 
 namespace bench {
 
-std::chrono::nanoseconds ProcessCpuTime() {
+namespace {
+
+std::chrono::nanoseconds CpuClock(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
+
+}  // namespace
+
+std::chrono::nanoseconds ProcessCpuTime() { return CpuClock(CLOCK_PROCESS_CPUTIME_ID); }
+
+std::chrono::nanoseconds ThreadCpuTime() { return CpuClock(CLOCK_THREAD_CPUTIME_ID); }
 
 long ResidentKb() {
     std::ifstream status("/proc/self/status");

@@ -8,6 +8,9 @@ namespace bench {
 
 // CPU time used by every thread of the process so far.
 [[nodiscard]] std::chrono::nanoseconds ProcessCpuTime();
+// CPU time used by the calling thread so far: unlike wall time, it does not count
+// the moments other programs had the processor.
+[[nodiscard]] std::chrono::nanoseconds ThreadCpuTime();
 // Resident memory (VmRSS), kB.
 [[nodiscard]] long ResidentKb();
 // Bytes the allocator has handed out and not yet had back.
