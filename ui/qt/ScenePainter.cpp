@@ -128,14 +128,15 @@ QImage ScenePainter::Decode(const TPicture& picture) {
 
 // Pictures are shrunk once to the device pixels they cover, with a proper filter:
 // drawing a big bitmap scaled down on every paint would alias and cost time. Only the
-// shrunk copy is kept; the full picture is decoded again in the rare case that the
-// window moves to a screen of another scale.
-const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels) {
+// shrunk copy is kept; the full one is decoded again in the rare case that the window
+// moves to a screen of another scale.
+const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels, qreal ratio) {
     PictureEntry& entry = pictures_[&picture];
-    if (entry.device != devicePixels) {
+    if (entry.device != devicePixels || entry.image.devicePixelRatio() != ratio) {
         entry.device = devicePixels;
         entry.image = Decode(picture).scaled(devicePixels, Qt::IgnoreAspectRatio,
                                              Qt::SmoothTransformation);
+        entry.image.setDevicePixelRatio(ratio);
     }
     return entry.image;
 }
@@ -145,13 +146,17 @@ void ScenePainter::PaintImage(QPainter& p, const TImage& image) {
     if (!picture) return;
     const QSize source = SourceSize(*picture);
     if (source.isEmpty()) return;
-    const QRectF target = ToQRectF(FitRect(image.AbsoluteRect(), static_cast<float>(source.width()),
-                                           static_cast<float>(source.height())));
-    const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QSize device(static_cast<int>(std::lround(target.width() * scale)),
-                       static_cast<int>(std::lround(target.height() * scale)));
-    if (device.isEmpty()) return;
-    p.drawImage(target, Scaled(*picture, device));
+    const RectF fit = FitRect(image.AbsoluteRect(), static_cast<float>(source.width()),
+                              static_cast<float>(source.height()));
+    // The shrunk copy goes on screen pixel for pixel, at whole device pixels: a plain
+    // copy, sharp and cheap. At a fractional place or size every paint would resample
+    // it again, filtered, on helper threads.
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    auto devicePixels = [ratio](float dp) { return static_cast<int>(std::lround(dp * ratio)); };
+    const QSize size(devicePixels(fit.Width), devicePixels(fit.Height));
+    if (size.isEmpty()) return;
+    const QPointF at(devicePixels(fit.Left) / ratio, devicePixels(fit.Top) / ratio);
+    p.drawImage(at, Scaled(*picture, size, ratio));
 }
 
 void ScenePainter::PaintLabel(QPainter& p, const TLabel& label) {

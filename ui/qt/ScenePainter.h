@@ -45,7 +45,7 @@ private:
     void PaintImage(QPainter& p, const TImage& image);
     void PaintLabel(QPainter& p, const TLabel& label);
     void PaintButton(QPainter& p, const TButton& button, bool pressed, const QWidget* widget);
-    [[nodiscard]] const QImage& Scaled(const TPicture& picture, QSize devicePixels);
+    [[nodiscard]] const QImage& Scaled(const TPicture& picture, QSize devicePixels, qreal ratio);
     [[nodiscard]] static QImage Decode(const TPicture& picture);
 
     FontResolver fonts_;
