@@ -16,6 +16,7 @@
 #include "ResultTable.h"
 #include "StartupRace.h"
 #include "Stats.h"
+#include "WakeFloor.h"
 
 namespace {
 
@@ -148,15 +149,24 @@ void AddLongPlayResults(const bench::LongPlayFigures& f, std::vector<Result>& re
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--wake-floor") return bench::WakeFloor::Probe();
     const Options options = ParseOptions(argc, argv);
     const std::string folder = OwnFolder();
     std::vector<Result> results;
 
     Progress("playing in a real window");
     int qtArgc = 1;
-    const bench::LiveFigures live =
-        bench::PlayLive(qtArgc, argv, options.rounds, options.idleSeconds);
+    std::vector<double> floorMs;
+    bench::WakeFloor floor((folder + "pelorin_bench").c_str());
+    const bench::LiveFigures live = bench::PlayLive(
+        qtArgc, argv, options.rounds, options.idleSeconds, [&] { floorMs = floor.Stop(); });
     AddLiveResults(live, results);
+    results.push_back({"machine wake-up floor",
+                       "p99 " + Fixed(bench::Percentile(floorMs, 0.99), 2) + " ms, max " +
+                           Fixed(bench::Max(floorMs), 2) + " ms, median " +
+                           Fixed(bench::Median(floorMs), 2) + " ms",
+                       "none: a bare thread sleeping to deadlines beside the rounds", true,
+                       std::to_string(floorMs.size()) + " wake-ups", true});
     if (live.strayActivations) {
         std::fprintf(stderr, "bench: the window was activated %d times during play\n",
                      live.strayActivations);

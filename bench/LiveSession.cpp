@@ -30,7 +30,8 @@ constexpr std::chrono::milliseconds answerPause{150};
 
 class LiveSession {
 public:
-    LiveSession(int& argc, char** argv, int rounds, double idleSeconds);
+    LiveSession(int& argc, char** argv, int rounds, double idleSeconds,
+                std::function<void()> afterRounds);
     LiveFigures Run();
 
 private:
@@ -46,6 +47,7 @@ private:
 
     int rounds_;
     double idleSeconds_;
+    std::function<void()> afterRounds_;
     ui::qt::QtHost* host_ = nullptr;
     std::unique_ptr<ui::TApplication> app_;
     TprjBrizzam* form_ = nullptr;
@@ -66,8 +68,9 @@ private:
     std::chrono::nanoseconds idleCpuStart_{0};
 };
 
-LiveSession::LiveSession(int& argc, char** argv, int rounds, double idleSeconds)
-    : rounds_(rounds), idleSeconds_(idleSeconds) {
+LiveSession::LiveSession(int& argc, char** argv, int rounds, double idleSeconds,
+                         std::function<void()> afterRounds)
+    : rounds_(rounds), idleSeconds_(idleSeconds), afterRounds_(std::move(afterRounds)) {
     auto host = std::make_unique<ui::qt::QtHost>(argc, argv);
     host_ = host.get();
     app_ = std::make_unique<ui::TApplication>(host_->GetClock(), 1, std::move(host));
@@ -164,6 +167,7 @@ void LiveSession::CountdownPaint(const ui::qt::PaintRecord& record, bool answer)
     if (figures_.rounds < rounds_) {
         QTimer::singleShot(answerPause, [this] { Press(); });
     } else {
+        if (afterRounds_) afterRounds_();
         QTimer::singleShot(settleTime, [this] { StartIdle(); });
     }
 }
@@ -193,8 +197,9 @@ LiveFigures LiveSession::Run() {
 
 }  // namespace
 
-LiveFigures PlayLive(int& argc, char** argv, int rounds, double idleSeconds) {
-    LiveSession session(argc, argv, rounds, idleSeconds);
+LiveFigures PlayLive(int& argc, char** argv, int rounds, double idleSeconds,
+                     const std::function<void()>& afterRounds) {
+    LiveSession session(argc, argv, rounds, idleSeconds, afterRounds);
     return session.Run();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -38,7 +39,9 @@ struct LiveFigures {
 };
 
 // Plays `rounds` rounds from the first press, pressing Start again as soon as each
-// answer is on screen, then leaves the window idle for `idleSeconds`.
-[[nodiscard]] LiveFigures PlayLive(int& argc, char** argv, int rounds, double idleSeconds);
+// answer is on screen, calls `afterRounds`, then leaves the window idle for
+// `idleSeconds`.
+[[nodiscard]] LiveFigures PlayLive(int& argc, char** argv, int rounds, double idleSeconds,
+                                   const std::function<void()>& afterRounds);
 
 }  // namespace bench

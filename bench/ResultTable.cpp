@@ -29,7 +29,11 @@ std::string Padded(const std::string& s, std::size_t width) {
 void PrintTable(const std::vector<Result>& results) {
     std::vector<std::array<std::string, 5>> rows{{"figure", "measured", "target", "meets", "runs"}};
     for (const Result& r : results) {
-        rows.push_back({r.figure, r.measured, r.target, r.meets ? "yes" : "NO", r.runs});
+        rows.push_back({r.figure, r.measured, r.target,
+                        r.informational ? "-"
+                        : r.meets       ? "yes"
+                                        : "NO",
+                        r.runs});
     }
     std::array<std::size_t, 5> widths{};
     for (const auto& row : rows) {

@@ -13,6 +13,8 @@ struct Result {
     std::string target;
     bool meets = false;
     std::string runs;
+    // Context for reading the others, with no target of its own.
+    bool informational = false;
 };
 
 // Prints the results as one Markdown table, so it can go into the README as it is.
