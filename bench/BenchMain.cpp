@@ -167,6 +167,16 @@ int main(int argc, char** argv) {
                            Fixed(bench::Median(floorMs), 2) + " ms",
                        "none: a bare thread sleeping to deadlines beside the rounds", true,
                        std::to_string(floorMs.size()) + " wake-ups", true});
+    std::fprintf(stderr, "bench: slowest change shown after %.1f ms, made by %s\n",
+                 live.slowestShownMs, live.slowestShownBy);
+    std::fprintf(stderr,
+                 "bench: longest gap between pie frames %.1f ms, before frame %ld of round %d: "
+                 "the program ran %.1f ms, waited %.1f ms for a processor and slept the rest; "
+                 "that frame took %.1f ms from change to paint\n",
+                 live.longestGapMs, live.longestGapFrame, live.longestGapRound,
+                 live.longestGapCpuMs, live.longestGapWaitMs, live.longestGapPaintMs);
+    std::fprintf(stderr, "bench: longest return to the event loop after a paint %.1f ms\n",
+                 live.longestFlushMs);
     if (live.strayActivations) {
         std::fprintf(stderr, "bench: the window was activated %d times during play\n",
                      live.strayActivations);

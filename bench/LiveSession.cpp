@@ -60,8 +60,11 @@ private:
     Nanos plannedAnswer_{0};
     Nanos countdownStart_{0};
     Nanos lastFrameEnd_{0};
+    Nanos lastFrameWait_{0};
+    Nanos lastFrameCpu_{0};
     std::chrono::nanoseconds countdownCpuStart_{0};
     bool cuePainted_ = false;
+    long frameInRound_ = 0;
     bool fullBeforeAnswer_ = false;
     ui::RectF pieBox_;
     long idlePaintsStart_ = 0;
@@ -104,10 +107,13 @@ void LiveSession::WrapHandlers() {
         figures_.cueErrorMs.push_back(ToMs(Now() - plannedCue_));
         countdownCpuStart_ = ProcessCpuTime();
         countdownStart_ = lastFrameEnd_ = Now();
+        lastFrameWait_ = ThreadRunQueueWait();
+        lastFrameCpu_ = ThreadCpuTime();
         cue(sender);
         plannedAnswer_ = form_->timImage->NextTick().value_or(Nanos{0});
         phase_ = Phase::Countdown;
         cuePainted_ = false;
+        frameInRound_ = 0;
         fullBeforeAnswer_ = false;
     };
     auto answer = form_->timImage->OnTimer;
@@ -134,16 +140,47 @@ void LiveSession::Press() {
 void LiveSession::OnPaint(const ui::qt::PaintRecord& record) {
     const bool playing = phase_ == Phase::Waiting || phase_ == Phase::Countdown ||
                          phase_ == Phase::Answered || phase_ == Phase::Between;
-    if (playing && record.firstChange)
-        figures_.shownMs.push_back(ToMs(record.end - *record.firstChange));
+    if (playing && record.firstChange) {
+        const double ms = ToMs(record.end - *record.firstChange);
+        figures_.shownMs.push_back(ms);
+        if (ms > figures_.slowestShownMs) {
+            figures_.slowestShownMs = ms;
+            // Between the cue's paint and the answer only the pie changes.
+            figures_.slowestShownBy = phase_ == Phase::Countdown && cuePainted_ ? "a pie step"
+                                      : phase_ == Phase::Countdown              ? "the cue"
+                                      : phase_ == Phase::Answered               ? "the answer"
+                                      : phase_ == Phase::Waiting                ? "the press"
+                                                                 : "after the answer";
+        }
+    }
+    if (playing) {
+        const Nanos end = record.end;
+        QTimer::singleShot(0, [this, end] {
+            figures_.longestFlushMs = std::max(figures_.longestFlushMs, ToMs(Now() - end));
+        });
+    }
     if (phase_ == Phase::Countdown) CountdownPaint(record, false);
     if (phase_ == Phase::Answered) CountdownPaint(record, true);
 }
 
 void LiveSession::CountdownPaint(const ui::qt::PaintRecord& record, bool answer) {
     ++figures_.pieFrames;
-    figures_.longestGapMs = std::max(figures_.longestGapMs, ToMs(record.end - lastFrameEnd_));
+    const double gap = ToMs(record.end - lastFrameEnd_);
+    const Nanos wait = ThreadRunQueueWait();
+    const Nanos cpu = ThreadCpuTime();
+    if (gap > figures_.longestGapMs) {
+        figures_.longestGapMs = gap;
+        figures_.longestGapRound = figures_.rounds + 1;
+        figures_.longestGapFrame = frameInRound_;
+        figures_.longestGapWaitMs = ToMs(wait - lastFrameWait_);
+        figures_.longestGapCpuMs = ToMs(cpu - lastFrameCpu_);
+        figures_.longestGapPaintMs =
+            record.firstChange ? ToMs(record.end - *record.firstChange) : 0;
+    }
+    ++frameInRound_;
     lastFrameEnd_ = record.end;
+    lastFrameWait_ = wait;
+    lastFrameCpu_ = cpu;
     if (!answer) {
         if (cuePainted_) {
             // After the cue's own paint only the pie changes until the answer.
@@ -178,12 +215,13 @@ void LiveSession::StartIdle() {
     idlePaintsStart_ = window_->PaintCount();
     const Nanos start = Now();
     idleCpuStart_ = ProcessCpuTime();
-    QTimer::singleShot(std::chrono::milliseconds(std::lround(idleSeconds_ * 1000)), [this, start] {
-        figures_.idleCpuMs = ToMs(ProcessCpuTime() - idleCpuStart_);
-        figures_.idlePaints = window_->PaintCount() - idlePaintsStart_;
-        figures_.idleSeconds = ToMs(Now() - start) / 1000.0;
-        QCoreApplication::quit();
-    });
+    QTimer::singleShot(std::chrono::milliseconds(std::lround(idleSeconds_ * 1000)),
+                       Qt::PreciseTimer, [this, start] {
+                           figures_.idleCpuMs = ToMs(ProcessCpuTime() - idleCpuStart_);
+                           figures_.idlePaints = window_->PaintCount() - idlePaintsStart_;
+                           figures_.idleSeconds = ToMs(Now() - start) / 1000.0;
+                           QCoreApplication::quit();
+                       });
 }
 
 LiveFigures LiveSession::Run() {

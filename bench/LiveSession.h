@@ -14,11 +14,29 @@ struct LiveFigures {
     std::vector<double> answerErrorMs;
     // From a change to the end of the paint that shows it, ms: handlers and pie steps.
     std::vector<double> shownMs;
+    // The slowest of them, and whether a handler (not the pie alone) made it.
+    double slowestShownMs = 0;
+    const char* slowestShownBy = "";
 
     // The countdowns, from the cue's paint to the answer's paint.
     long pieFrames = 0;
     double countdownSeconds = 0;
     double longestGapMs = 0;
+    // Where it fell: the round, and the frame of that round's countdown it preceded
+    // (0 is the cue's own paint).
+    int longestGapRound = 0;
+    long longestGapFrame = 0;
+    // Of that gap, how long its frame took from its change to the end of its paint.
+    double longestGapPaintMs = 0;
+    // Of that gap, how long the program was ready to run but kept off the processors
+    // by other programs.
+    double longestGapWaitMs = 0;
+    // ... and how long it ran; the rest of the gap it slept, most of it on the window
+    // system.
+    double longestGapCpuMs = 0;
+    // The longest the event loop took to come back after a paint: the time the frame
+    // spent reaching the window system.
+    double longestFlushMs = 0;
     // Rounds whose answer's paint is the first to show the pie full.
     int fullAtAnswer = 0;
     double countdownCpuMs = 0;

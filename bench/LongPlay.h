@@ -7,10 +7,11 @@ namespace bench {
 struct LongPlayFigures {
     long rounds = 0;
     long blockRounds = 0;
-    // Median processor time of one round in the first and in the last block, ns.
+    // Median processor time of one round: the first block of a fresh game, timed in
+    // turns with the last block of the long one, ns.
     double firstBlockNs = 0;
     double lastBlockNs = 0;
-    // Growth from the end of the first block to the end of the run.
+    // Growth of the long game from the end of its first block to the start of its last.
     long residentGrowthKb = 0;
     long heapGrowthBytes = 0;
 };

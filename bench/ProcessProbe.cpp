@@ -22,6 +22,14 @@ std::chrono::nanoseconds ProcessCpuTime() { return CpuClock(CLOCK_PROCESS_CPUTIM
 
 std::chrono::nanoseconds ThreadCpuTime() { return CpuClock(CLOCK_THREAD_CPUTIME_ID); }
 
+std::chrono::nanoseconds ThreadRunQueueWait() {
+    std::ifstream schedstat("/proc/thread-self/schedstat");
+    long long running = 0;
+    long long waiting = 0;
+    schedstat >> running >> waiting;
+    return std::chrono::nanoseconds(waiting);
+}
+
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
     std::string key;

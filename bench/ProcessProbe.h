@@ -11,6 +11,9 @@ namespace bench {
 // CPU time used by the calling thread so far: unlike wall time, it does not count
 // the moments other programs had the processor.
 [[nodiscard]] std::chrono::nanoseconds ThreadCpuTime();
+// How long the calling thread has so far been ready to run but waiting for a
+// processor that other programs held (the kernel's schedstat run delay).
+[[nodiscard]] std::chrono::nanoseconds ThreadRunQueueWait();
 // Resident memory (VmRSS), kB.
 [[nodiscard]] long ResidentKb();
 // Bytes the allocator has handed out and not yet had back.
