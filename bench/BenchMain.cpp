@@ -175,8 +175,6 @@ int main(int argc, char** argv) {
                  "that frame took %.1f ms from change to paint\n",
                  live.longestGapMs, live.longestGapFrame, live.longestGapRound,
                  live.longestGapCpuMs, live.longestGapWaitMs, live.longestGapPaintMs);
-    std::fprintf(stderr, "bench: longest return to the event loop after a paint %.1f ms\n",
-                 live.longestFlushMs);
     if (live.strayActivations) {
         std::fprintf(stderr, "bench: the window was activated %d times during play\n",
                      live.strayActivations);

@@ -60,6 +60,7 @@ private:
     Nanos plannedAnswer_{0};
     Nanos countdownStart_{0};
     Nanos lastFrameEnd_{0};
+    RunQueueWait runQueue_;
     Nanos lastFrameWait_{0};
     Nanos lastFrameCpu_{0};
     std::chrono::nanoseconds countdownCpuStart_{0};
@@ -107,7 +108,7 @@ void LiveSession::WrapHandlers() {
         figures_.cueErrorMs.push_back(ToMs(Now() - plannedCue_));
         countdownCpuStart_ = ProcessCpuTime();
         countdownStart_ = lastFrameEnd_ = Now();
-        lastFrameWait_ = ThreadRunQueueWait();
+        lastFrameWait_ = runQueue_.Read();
         lastFrameCpu_ = ThreadCpuTime();
         cue(sender);
         plannedAnswer_ = form_->timImage->NextTick().value_or(Nanos{0});
@@ -153,12 +154,6 @@ void LiveSession::OnPaint(const ui::qt::PaintRecord& record) {
                                                                  : "after the answer";
         }
     }
-    if (playing) {
-        const Nanos end = record.end;
-        QTimer::singleShot(0, [this, end] {
-            figures_.longestFlushMs = std::max(figures_.longestFlushMs, ToMs(Now() - end));
-        });
-    }
     if (phase_ == Phase::Countdown) CountdownPaint(record, false);
     if (phase_ == Phase::Answered) CountdownPaint(record, true);
 }
@@ -166,7 +161,7 @@ void LiveSession::OnPaint(const ui::qt::PaintRecord& record) {
 void LiveSession::CountdownPaint(const ui::qt::PaintRecord& record, bool answer) {
     ++figures_.pieFrames;
     const double gap = ToMs(record.end - lastFrameEnd_);
-    const Nanos wait = ThreadRunQueueWait();
+    const Nanos wait = runQueue_.Read();
     const Nanos cpu = ThreadCpuTime();
     if (gap > figures_.longestGapMs) {
         figures_.longestGapMs = gap;

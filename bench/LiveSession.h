@@ -34,9 +34,6 @@ struct LiveFigures {
     // ... and how long it ran; the rest of the gap it slept, most of it on the window
     // system.
     double longestGapCpuMs = 0;
-    // The longest the event loop took to come back after a paint: the time the frame
-    // spent reaching the window system.
-    double longestFlushMs = 0;
     // Rounds whose answer's paint is the first to show the pie full.
     int fullAtAnswer = 0;
     double countdownCpuMs = 0;

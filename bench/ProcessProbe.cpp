@@ -1,8 +1,11 @@
 #include "ProcessProbe.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -22,12 +25,19 @@ std::chrono::nanoseconds ProcessCpuTime() { return CpuClock(CLOCK_PROCESS_CPUTIM
 
 std::chrono::nanoseconds ThreadCpuTime() { return CpuClock(CLOCK_THREAD_CPUTIME_ID); }
 
-std::chrono::nanoseconds ThreadRunQueueWait() {
-    std::ifstream schedstat("/proc/thread-self/schedstat");
-    long long running = 0;
-    long long waiting = 0;
-    schedstat >> running >> waiting;
-    return std::chrono::nanoseconds(waiting);
+RunQueueWait::RunQueueWait() : fd_(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+
+RunQueueWait::~RunQueueWait() {
+    if (fd_ >= 0) close(fd_);
+}
+
+std::chrono::nanoseconds RunQueueWait::Read() const {
+    char text[128] = {};
+    if (fd_ < 0 || pread(fd_, text, sizeof text - 1, 0) <= 0) return {};
+    // "<time on the processor> <time waiting for one> <time slices>", in ns.
+    char* rest = nullptr;
+    (void)std::strtoll(text, &rest, 10);
+    return std::chrono::nanoseconds(std::strtoll(rest, nullptr, 10));
 }
 
 long ResidentKb() {
