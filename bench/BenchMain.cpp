@@ -55,6 +55,13 @@ std::string OwnFolder() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
+// The environment as this process was given it.
+std::vector<std::string> Environment() {
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v) variables.emplace_back(*v);
+    return variables;
+}
+
 void Progress(const char* what) {
     std::fprintf(stderr, "bench: %s\n", what);
     std::fflush(stderr);
@@ -152,6 +159,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--wake-floor") return bench::WakeFloor::Probe();
     const Options options = ParseOptions(argc, argv);
     const std::string folder = OwnFolder();
+    const std::vector<std::string> environment = Environment();
     std::vector<Result> results;
 
     Progress("playing in a real window");
@@ -182,7 +190,7 @@ int main(int argc, char** argv) {
 
     Progress("racing start-up against a bare Qt window");
     AddStartupResults(bench::RaceStartup(folder + "bench_prj_Pelorin", folder + "bench_bare_window",
-                                         options.launches),
+                                         options.launches, environment),
                       results);
 
     Progress("playing long on the virtual clock");

@@ -10,8 +10,6 @@
 
 #include "FirstPaint.h"
 
-extern char** environ;
-
 namespace bench {
 
 namespace {
@@ -22,7 +20,7 @@ struct Launch {
 };
 
 // Runs `path` until it reports its first paint; nothing when it does not.
-std::optional<Launch> LaunchOnce(const std::string& path) {
+std::optional<Launch> LaunchOnce(const std::string& path, char* const* environment) {
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
@@ -34,7 +32,7 @@ std::optional<Launch> LaunchOnce(const std::string& path) {
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environment);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -60,17 +58,22 @@ std::optional<Launch> LaunchOnce(const std::string& path) {
 
 }  // namespace
 
-StartupFigures RaceStartup(const std::string& program, const std::string& baseline, int runs) {
+StartupFigures RaceStartup(const std::string& program, const std::string& baseline, int runs,
+                           const std::vector<std::string>& environment) {
+    std::vector<char*> envp;
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
     StartupFigures figures;
     // One launch of each first, not counted: it loads libraries and fonts into the cache.
-    (void)LaunchOnce(program);
-    (void)LaunchOnce(baseline);
+    (void)LaunchOnce(program, envp.data());
+    (void)LaunchOnce(baseline, envp.data());
     for (int i = 0; i < runs; ++i) {
         // Who goes first alternates too, so neither always follows the other.
         const bool programFirst = i % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool isProgram = (turn == 0) == programFirst;
-            const auto launch = LaunchOnce(isProgram ? program : baseline);
+            const auto launch = LaunchOnce(isProgram ? program : baseline, envp.data());
             if (!launch) {
                 ++figures.failures;
                 continue;

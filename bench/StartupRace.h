@@ -15,7 +15,9 @@ struct StartupFigures {
     int failures = 0;
 };
 
+// Both start from `environment`, as from a shell: not from this process's own, which
+// the Qt host of the live session has prepared for itself.
 [[nodiscard]] StartupFigures RaceStartup(const std::string& program, const std::string& baseline,
-                                         int runs);
+                                         int runs, const std::vector<std::string>& environment);
 
 }  // namespace bench
