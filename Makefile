@@ -83,3 +83,17 @@ lint: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON \
 		-DPELORIN_LINT=ON
 	ctest --test-dir $(BUILD) -L lint --output-on-failure
+
+# `make bench`: real-time figures of the program in a real window, printed as one table.
+BENCH_BUILD ?= build-bench
+
+.PHONY: bench clean-bench
+
+bench: test-deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=OFF -DPELORIN_WERROR=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target pelorin_bench
+	bench/run-bench.sh $(BENCH_BUILD)
+
+clean: clean-bench
+clean-bench:
+	rm -rf $(BENCH_BUILD)

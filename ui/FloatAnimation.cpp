@@ -46,7 +46,8 @@ void TFloatAnimation::Start() {
     Scheduler* s = GetScheduler();
     if (!target || !target->IsShown() || !s) return;
     running_ = true;
-    startTime_ = lastFrame_ = s->Now();
+    startTime_ = s->Now();
+    nextFrame_ = startTime_ + frameInterval;
     Apply(startValue_);
     s->Add(this);
     s->Changed();
@@ -74,7 +75,7 @@ std::optional<Nanos> TFloatAnimation::EndTime() const {
 
 std::optional<Nanos> TFloatAnimation::Due() const {
     if (!running_) return std::nullopt;
-    return std::min(lastFrame_ + frameInterval, *EndTime());
+    return std::min(nextFrame_, *EndTime());
 }
 
 void TFloatAnimation::Fire(Nanos, Nanos now) {
@@ -83,7 +84,10 @@ void TFloatAnimation::Fire(Nanos, Nanos now) {
         Finish();
         return;
     }
-    lastFrame_ = now;
+    // Frames keep to a fixed beat from the start: were each one due a frame after the
+    // last, every late wake-up would push all later frames back, and the rate would
+    // drift below the display's. Beats missed while held up are skipped.
+    if (nextFrame_ <= now) nextFrame_ += frameInterval * ((now - nextFrame_) / frameInterval + 1);
     const double progress =
         std::chrono::duration<double>(now - startTime_) / std::chrono::duration<double>(end - startTime_);
     Apply(static_cast<float>(static_cast<double>(startValue_) +

@@ -60,7 +60,7 @@ private:
     bool enabled_ = false;
     bool running_ = false;
     Nanos startTime_{0};
-    Nanos lastFrame_{0};
+    Nanos nextFrame_{0};
 };
 
 }  // namespace ui

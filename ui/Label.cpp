@@ -39,6 +39,9 @@ void TLabel::Resized() {
 void TLabel::Refit() {
     TForm* form = Root();
     if (!autoSize_ || !form) return;
+    // A new label has neither text nor a font of its own until the design gives it
+    // them. Measured then, it would load the platform's default font for nothing.
+    if (text_.empty() && font_ == TFont{}) return;
     fitting_ = true;
     SetHeight(form->Metrics().WrappedHeight(text_, font_, Width()));
     fitting_ = false;

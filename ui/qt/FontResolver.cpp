@@ -1,6 +1,7 @@
 #include "FontResolver.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <cmath>
 
@@ -76,8 +77,11 @@ const QFont& FontResolver::Resolve(const TFont& font) {
         }
         if (!chosen.isEmpty()) families.prepend(chosen);
     }
-    QFont qfont;
-    qfont.setFamilies(families);
+    // No family named means the platform's own. Asked for an empty family, Qt would
+    // take the first installed one that can draw, alphabetically: a kai face here,
+    // loaded only for that.
+    QFont qfont = QGuiApplication::font();
+    if (!requested.isEmpty()) qfont.setFamilies(families);
     qfont.setPixelSize(static_cast<int>(std::lround(font.Size)));
     qfont.setStyleStrategy(QFont::PreferAntialias);
     qfont.setHintingPreference(QFont::PreferNoHinting);

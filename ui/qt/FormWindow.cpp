@@ -26,7 +26,8 @@ FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePainter& painter)
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       form_(form),
       scheduler_(scheduler),
-      painter_(painter) {
+      painter_(painter),
+      wake_([this] { WakeUp(); }) {
     setWindowTitle(QString::fromStdString(form.Caption()));
     // Every pixel is painted by the scene; Qt need not clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -34,11 +35,6 @@ FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePainter& painter)
     resize(static_cast<int>(std::lround(form.ClientWidth())),
            static_cast<int>(std::lround(form.ClientHeight())));
 
-    // Qt's default timer type is coarse for long delays: a cue could come tens of
-    // milliseconds off. The precise type keeps to the millisecond.
-    wake_.setTimerType(Qt::PreciseTimer);
-    wake_.setSingleShot(true);
-    connect(&wake_, &QTimer::timeout, this, [this] { WakeUp(); });
     scheduler_.SetOnChanged([this] { ArmWakeUp(); });
     form_.SetSurface(this);
     ArmWakeUp();
@@ -52,19 +48,16 @@ FormWindow::~FormWindow() {
 void FormWindow::ArmWakeUp() {
     const auto deadline = scheduler_.NextDeadline();
     if (!deadline) {
-        wake_.stop();
+        wake_.Stop();
         return;
     }
-    using namespace std::chrono;
-    const Nanos left = std::max(*deadline - scheduler_.Now(), Nanos{0});
-    // Rounded up: waking early would only mean going back to sleep.
-    const auto ms = duration_cast<milliseconds>(left + milliseconds(1) - Nanos{1});
-    wake_.start(static_cast<int>(std::min<milliseconds::rep>(ms.count(), 1'000'000'000)));
+    wake_.Start(std::max(*deadline - scheduler_.Now(), Nanos{0}));
 }
 
 void FormWindow::WakeUp() { scheduler_.RunDue(); }
 
 void FormWindow::Invalidate(const RectF& area) {
+    if (paintObserver_ && !firstChange_) firstChange_ = scheduler_.Now();
     const QRectF r(area.Left, area.Top, area.Width, area.Height);
     update(r.toAlignedRect());
 }
@@ -78,6 +71,17 @@ void FormWindow::paintEvent(QPaintEvent* event) {
                    {static_cast<float>(r.x()), static_cast<float>(r.y()),
                     static_cast<float>(r.width()), static_cast<float>(r.height())},
                    this);
+    if (paintObserver_) {
+        painter.end();
+        PaintRecord record{.firstChange = firstChange_, .end = scheduler_.Now()};
+        firstChange_.reset();
+        record.bounds = {static_cast<float>(r.x()), static_cast<float>(r.y()),
+                         static_cast<float>(r.width()), static_cast<float>(r.height())};
+        for (const QRect& part : event->region()) {
+            record.area += static_cast<double>(part.width()) * static_cast<double>(part.height());
+        }
+        paintObserver_(record);
+    }
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

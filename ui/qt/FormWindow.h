@@ -1,16 +1,30 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "../Form.h"
 #include "../Scheduler.h"
 #include "ScenePainter.h"
+#include "WakeUpTimer.h"
 
 namespace ui::qt {
 
+// What one paint put on screen, for whoever measures the window.
+struct PaintRecord {
+    // The earliest repaint request this paint answers, on the scheduler's clock;
+    // none when the window system alone asked for it (an expose).
+    std::optional<Nanos> firstChange;
+    // When the paint returned, on the same clock.
+    Nanos end{0};
+    // The painted region: its bounding box and its area, client DP.
+    RectF bounds;
+    double area = 0;
+};
+
 // The top-level window that shows a form: paints its scene, feeds it pointer input
-// and activations, and wakes its scheduler with one precise timer armed for the next
+// and activations, and wakes its scheduler with one precise wake-up armed for the next
 // deadline. With nothing pending, nothing runs.
 class FormWindow final : public QWidget, private FormSurface {
 public:
@@ -21,8 +35,13 @@ public:
     // title bar leaves it: a window larger than the work area stays movable.
     void CenterOnWorkArea();
 
-    // Repaints since the window was shown, and the DP area of the last one.
+    // Repaints since the window was shown.
     [[nodiscard]] long PaintCount() const { return paintCount_; }
+
+    // Called after every paint. Measuring costs nothing while no one observes.
+    void SetPaintObserver(std::function<void(const PaintRecord&)> observer) {
+        paintObserver_ = std::move(observer);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,9 +60,11 @@ private:
     TForm& form_;
     Scheduler& scheduler_;
     ScenePainter& painter_;
-    QTimer wake_;
+    WakeUpTimer wake_;
     bool centredOnFrame_ = false;
     long paintCount_ = 0;
+    std::function<void(const PaintRecord&)> paintObserver_;
+    std::optional<Nanos> firstChange_;
 };
 
 }  // namespace ui::qt

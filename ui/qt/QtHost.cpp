@@ -4,6 +4,9 @@
 #include <QList>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "FormWindow.h"
 
@@ -80,6 +83,20 @@ void QtHost::PrepareProcess() {
     // Scale by the monitor's real factor (1.5 stays 1.5) rather than a rounded one.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // On X11 Qt hands each frame to the server in shared memory and, before painting
+    // the next, waits until the server has read the last one: a busy X server held up
+    // every paint, and with it the game's timers, for up to 240 ms. Sent over the
+    // socket instead, a frame is copied and the program goes on; a pie frame is 64 kB.
+    // A choice the user made in the environment stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+#ifdef __GLIBC__
+    // Pictures pass through buffers of a few hundred kB while they are decoded and
+    // shrunk. glibc raises its mmap threshold to the size of the first such buffer
+    // freed, so the later ones land in the heap and leave holes there that stay
+    // resident. A fixed threshold keeps every big buffer in its own mapping, given
+    // back the moment it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 QtHost::QtHost(int& argc, char** argv) {

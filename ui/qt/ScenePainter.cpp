@@ -1,6 +1,8 @@
 #include "ScenePainter.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -87,23 +89,54 @@ void ScenePainter::PaintPie(QPainter& p, const TPie& pie) {
     p.drawPath(path);
 }
 
-const QImage& ScenePainter::Decoded(const TPicture& picture) {
-    auto it = decoded_.find(&picture);
-    if (it == decoded_.end()) {
-        QImage image = QImage::fromData(picture.Data, static_cast<int>(picture.Size), "PNG");
-        it = decoded_.insert(&picture, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+namespace {
+
+void OpenPng(const TPicture& picture, QBuffer& buffer, QImageReader& reader) {
+    // Read where the program carries it, without a copy.
+    buffer.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(picture.Data),
+                                           static_cast<qsizetype>(picture.Size)));
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    reader.setFormat("png");
+    // The data is known to be PNG: no image format plugin need be loaded to guess.
+    reader.setAutoDetectImageFormat(false);
+}
+
+}  // namespace
+
+QSize ScenePainter::SourceSize(const TPicture& picture) {
+    PictureEntry& entry = pictures_[&picture];
+    if (!entry.sourceRead) {
+        entry.sourceRead = true;
+        QBuffer buffer;
+        QImageReader reader;
+        OpenPng(picture, buffer, reader);
+        entry.source = reader.size();
     }
-    return *it;
+    return entry.source;
+}
+
+QImage ScenePainter::Decode(const TPicture& picture) {
+    QBuffer buffer;
+    QImageReader reader;
+    OpenPng(picture, buffer, reader);
+    QImage image = reader.read();
+    // In place: converting into a copy would hold the picture twice.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 // Pictures are shrunk once to the device pixels they cover, with a proper filter:
-// drawing a big bitmap scaled down on every paint would alias and cost time.
-const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels) {
-    ScaledEntry& entry = scaled_[&picture];
-    if (entry.size != devicePixels) {
-        entry.size = devicePixels;
-        entry.image = Decoded(picture).scaled(devicePixels, Qt::IgnoreAspectRatio,
-                                              Qt::SmoothTransformation);
+// drawing a big bitmap scaled down on every paint would alias and cost time. Only the
+// shrunk copy is kept; the full one is decoded again in the rare case that the window
+// moves to a screen of another scale.
+const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels, qreal ratio) {
+    PictureEntry& entry = pictures_[&picture];
+    if (entry.device != devicePixels || entry.image.devicePixelRatio() != ratio) {
+        entry.device = devicePixels;
+        entry.image = Decode(picture).scaled(devicePixels, Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation);
+        entry.image.setDevicePixelRatio(ratio);
     }
     return entry.image;
 }
@@ -111,16 +144,19 @@ const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels) 
 void ScenePainter::PaintImage(QPainter& p, const TImage& image) {
     const TPicture* picture = image.Bitmap();
     if (!picture) return;
-    const QImage& source = Decoded(*picture);
-    if (source.isNull()) return;
-    const QRectF target = ToQRectF(
-        FitRect(image.AbsoluteRect(), static_cast<float>(source.width()),
-                static_cast<float>(source.height())));
-    const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QSize device(static_cast<int>(std::lround(target.width() * scale)),
-                       static_cast<int>(std::lround(target.height() * scale)));
-    if (device.isEmpty()) return;
-    p.drawImage(target, Scaled(*picture, device));
+    const QSize source = SourceSize(*picture);
+    if (source.isEmpty()) return;
+    const RectF fit = FitRect(image.AbsoluteRect(), static_cast<float>(source.width()),
+                              static_cast<float>(source.height()));
+    // The shrunk copy goes on screen pixel for pixel, at whole device pixels: a plain
+    // copy, sharp and cheap. At a fractional place or size every paint would resample
+    // it again, filtered, on helper threads.
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    auto devicePixels = [ratio](float dp) { return static_cast<int>(std::lround(dp * ratio)); };
+    const QSize size(devicePixels(fit.Width), devicePixels(fit.Height));
+    if (size.isEmpty()) return;
+    const QPointF at(devicePixels(fit.Left) / ratio, devicePixels(fit.Top) / ratio);
+    p.drawImage(at, Scaled(*picture, size, ratio));
 }
 
 void ScenePainter::PaintLabel(QPainter& p, const TLabel& label) {

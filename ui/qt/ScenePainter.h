@@ -35,8 +35,9 @@ public:
 
     [[nodiscard]] FontResolver& Fonts() { return fonts_; }
 
-    // The decoded picture, or a null image when its data is not a picture.
-    [[nodiscard]] const QImage& Decoded(const TPicture& picture);
+    // The picture's size in its own pixels, read from its header; empty when its data
+    // is not a picture.
+    [[nodiscard]] QSize SourceSize(const TPicture& picture);
 
 private:
     void PaintRectangle(QPainter& p, const TRectangle& r);
@@ -44,15 +45,17 @@ private:
     void PaintImage(QPainter& p, const TImage& image);
     void PaintLabel(QPainter& p, const TLabel& label);
     void PaintButton(QPainter& p, const TButton& button, bool pressed, const QWidget* widget);
-    [[nodiscard]] const QImage& Scaled(const TPicture& picture, QSize devicePixels);
+    [[nodiscard]] const QImage& Scaled(const TPicture& picture, QSize devicePixels, qreal ratio);
+    [[nodiscard]] static QImage Decode(const TPicture& picture);
 
     FontResolver fonts_;
-    QHash<const void*, QImage> decoded_;
-    struct ScaledEntry {
-        QSize size;
-        QImage image;
+    struct PictureEntry {
+        bool sourceRead = false;
+        QSize source;
+        QSize device;
+        QImage image;  // shrunk to `device`
     };
-    QHash<const void*, ScaledEntry> scaled_;
+    QHash<const void*, PictureEntry> pictures_;
 };
 
 }  // namespace ui::qt

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the benchmarks in BUILD_DIR (first argument). Where no display is set, starts a
+# virtual X server and a window manager for them, and stops both afterwards.
+set -euo pipefail
+build="${1:?usage: run-bench.sh BUILD_DIR [benchmark options]}"
+shift
+
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# Qt wants a private runtime folder and says so on every start without one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR="$(mktemp -d)"
+    export XDG_RUNTIME_DIR
+    trap 'cleanup; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+
+if [ -z "${DISPLAY:-}" ]; then
+    display=":${BENCH_DISPLAY:-97}"
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    export DISPLAY="$display"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    # The window manager is up once it names itself on the root window.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+fi
+
+"$build/bench/pelorin_bench" "$@"
