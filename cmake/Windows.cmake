@@ -1,0 +1,36 @@
+# The native Windows program: the scene on the Win32 host (Windows API and GDI+
+# only), linked statically so that it runs on any Windows 10 or 11 system with
+# nothing to install. Cross-built from Linux, it is tested under Wine.
+if(PELORIN_QT)
+    # The Qt host builds the program instead.
+    return()
+endif()
+
+enable_language(RC)
+
+set(PELORIN_WIN32_DEFINITIONS UNICODE _UNICODE NOMINMAX
+    # Windows 10: the headers declare what the host looks up at run time.
+    _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+
+add_library(pelorin_win32 STATIC
+    ui/win32/BackBuffer.cpp ui/win32/ButtonPainter.cpp ui/win32/DpiApi.cpp
+    ui/win32/EventLoop.cpp ui/win32/FontResolver.cpp ui/win32/FormWindow.cpp
+    ui/win32/PictureCache.cpp ui/win32/ScenePainter.cpp ui/win32/Utf16.cpp
+    ui/win32/WakeTimer.cpp ui/win32/Win32Host.cpp ui/win32/WindowPlacement.cpp)
+target_compile_definitions(pelorin_win32 PUBLIC ${PELORIN_WIN32_DEFINITIONS})
+target_link_libraries(pelorin_win32 PUBLIC pelorin_ui gdiplus uxtheme shlwapi winmm
+    PRIVATE pelorin_warnings)
+
+# Everything from the compiler's runtime (libstdc++, libgcc, winpthread) goes inside
+# the program: the only DLLs it imports are those of Windows itself.
+set(PELORIN_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+
+add_executable(prj_Pelorin WIN32 prj_Pelorin.cpp ui/win32/PlatformHost.cpp
+    ui/win32/res/prj_Pelorin.rc)
+target_include_directories(prj_Pelorin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res)
+target_link_libraries(prj_Pelorin PRIVATE pelorin_game pelorin_win32 pelorin_warnings)
+target_link_options(prj_Pelorin PRIVATE ${PELORIN_STATIC_RUNTIME} $<$<CONFIG:Release,MinSizeRel>:-s>)
+set_property(SOURCE ui/win32/res/prj_Pelorin.rc APPEND PROPERTY OBJECT_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.manifest
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.ico
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/Resources.h)

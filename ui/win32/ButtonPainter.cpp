@@ -1,0 +1,62 @@
+#include "ButtonPainter.h"
+
+#include <vssym32.h>
+
+#include "DpiApi.h"
+
+namespace ui::win32 {
+
+ButtonPainter::ButtonPainter()
+    : openForDpi_(SystemFunction<OpenThemeDataForDpiFn>(L"uxtheme.dll", "OpenThemeDataForDpi")) {}
+
+ButtonPainter::~ButtonPainter() { Reset(); }
+
+void ButtonPainter::Reset() {
+    if (theme_) CloseThemeData(theme_);
+    theme_ = nullptr;
+    themeTried_ = false;
+}
+
+HTHEME ButtonPainter::Theme(HWND owner, UINT dpi) {
+    if (themeTried_ && themeDpi_ == dpi) return theme_;
+    Reset();
+    themeTried_ = true;
+    themeDpi_ = dpi;
+    if (!IsThemeActive()) return nullptr;
+    // The theme's bitmaps and margins come in the monitor's DPI only through the DPI
+    // variant (Windows 10 1703); the plain one serves the system DPI.
+    theme_ = openForDpi_ ? openForDpi_(owner, L"BUTTON", dpi) : nullptr;
+    if (!theme_) theme_ = OpenThemeData(owner, L"BUTTON");
+    return theme_;
+}
+
+ButtonPainter::Panel ButtonPainter::Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed,
+                                         HWND owner, UINT dpi) {
+    Panel panel;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    if (HTHEME theme = Theme(owner, dpi)) {
+        const int state = pressed ? PBS_PRESSED : PBS_NORMAL;
+        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &box, &clip);
+        if (FAILED(GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &box,
+                                                 &panel.contents))) {
+            panel.contents = box;
+        }
+        if (FAILED(GetThemeColor(theme, BP_PUSHBUTTON, state, TMT_TEXTCOLOR, &panel.textColor))) {
+            panel.textColor = GetSysColor(COLOR_BTNTEXT);
+        }
+    } else {
+        RECT frame = box;
+        DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0u));
+        // Inside the two-pixel bevel; a pressed classic button moves its text down
+        // and right by one pixel.
+        const int bevel = MulDiv(2, static_cast<int>(dpi), static_cast<int>(baseDpi));
+        panel.contents = {box.left + bevel, box.top + bevel, box.right - bevel, box.bottom - bevel};
+        if (pressed) OffsetRect(&panel.contents, 1, 1);
+        panel.textColor = GetSysColor(COLOR_BTNTEXT);
+    }
+    RestoreDC(dc, saved);
+    return panel;
+}
+
+}  // namespace ui::win32

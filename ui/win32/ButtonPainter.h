@@ -1,0 +1,39 @@
+#pragma once
+
+#include <uxtheme.h>
+#include <windows.h>
+
+namespace ui::win32 {
+
+// Draws a push button's panel in the look of the system: the visual style where one
+// is active, the classic 3-D frame otherwise. Works in device pixels on a GDI device
+// context; the caller draws the text inside the contents rectangle it reports.
+class ButtonPainter {
+  public:
+    ButtonPainter();
+    ~ButtonPainter();
+    ButtonPainter(const ButtonPainter&) = delete;
+    ButtonPainter& operator=(const ButtonPainter&) = delete;
+
+    struct Panel {
+        RECT contents{};  // where the text goes
+        COLORREF textColor = 0;
+    };
+
+    Panel Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed, HWND owner, UINT dpi);
+
+    // The theme or the DPI changed: the next Draw opens the theme again.
+    void Reset();
+
+  private:
+    using OpenThemeDataForDpiFn = HTHEME(WINAPI*)(HWND, LPCWSTR, UINT);
+
+    HTHEME Theme(HWND owner, UINT dpi);
+
+    OpenThemeDataForDpiFn openForDpi_ = nullptr;
+    HTHEME theme_ = nullptr;
+    UINT themeDpi_ = 0;
+    bool themeTried_ = false;
+};
+
+}  // namespace ui::win32

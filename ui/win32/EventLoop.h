@@ -1,0 +1,28 @@
+#pragma once
+
+#include "../Scheduler.h"
+#include "WakeTimer.h"
+
+namespace ui::win32 {
+
+// The thread's message loop, merged with the scheduler: it sleeps until a message
+// arrives or the next deadline passes, whichever comes first, and runs what is due
+// as soon as it is due. WM_TIMER would come late (15.6 ms ticks, and only once the
+// queue is empty); with nothing pending the loop waits for messages alone.
+class EventLoop {
+  public:
+    explicit EventLoop(Scheduler& scheduler) : scheduler_(scheduler) {}
+
+    // Runs until WM_QUIT; returns its exit code.
+    int Run();
+
+    [[nodiscard]] bool HighResolutionTimer() const { return timer_.HighResolution(); }
+
+  private:
+    void RunDue();
+
+    Scheduler& scheduler_;
+    WakeTimer timer_;
+};
+
+}  // namespace ui::win32

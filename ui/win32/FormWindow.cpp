@@ -1,0 +1,291 @@
+#include "FormWindow.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "Utf16.h"
+#include "WindowPlacement.h"
+#include "res/Resources.h"
+
+namespace ui::win32 {
+
+namespace {
+
+constexpr wchar_t className[] = L"PelorinFormWindow";
+// A caption, the window menu and a sizing frame: no minimise or maximise box.
+constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+constexpr DWORD windowExStyle = 0;
+constexpr UINT_PTR modalTimerId = 1;
+
+int Scaled(float dp, UINT dpi) {
+    return static_cast<int>(std::lround(dp * static_cast<float>(dpi) / baseDpi));
+}
+
+// Our own icon where the resources carry it, the system's generic one otherwise.
+HICON AppIcon(HINSTANCE instance, int size) {
+    auto* icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PELORIN), IMAGE_ICON,
+                                               size, size, LR_DEFAULTCOLOR | LR_SHARED));
+    return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePainter& painter, const DpiApi& dpi)
+    : form_(form), scheduler_(scheduler), painter_(painter), dpiApi_(dpi) {
+    form_.SetSurface(this);
+    scheduler_.SetOnChanged([this] {
+        if (modalDepth_ > 0) ArmModalTimer();
+    });
+}
+
+FormWindow::~FormWindow() {
+    scheduler_.SetOnChanged(nullptr);
+    form_.SetSurface(nullptr);
+    if (window_) DestroyWindow(window_);
+}
+
+bool FormWindow::Register(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    // No background brush: the scene paints every pixel, and erasing first would flicker.
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = Procedure;
+    wc.hInstance = instance;
+    wc.hIcon = AppIcon(instance, GetSystemMetrics(SM_CXICON));
+    wc.hIconSm = AppIcon(instance, GetSystemMetrics(SM_CXSMICON));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = className;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+SIZE FormWindow::FrameSize(UINT dpi) const {
+    const RECT frame =
+        dpiApi_.FrameAround(Scaled(form_.ClientWidth(), dpi), Scaled(form_.ClientHeight(), dpi),
+                            windowStyle, windowExStyle, dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+bool FormWindow::Create(HINSTANCE instance) {
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    HMONITOR monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
+    auto placed = [&](UINT dpi) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        GetMonitorInfoW(monitor, &info);
+        const SIZE size = FrameSize(dpi);
+        const POINT at = CentredOnWorkArea(size.cx, size.cy, info.rcWork);
+        return RECT{at.x, at.y, at.x + size.cx, at.y + size.cy};
+    };
+
+    dpi_ = dpiApi_.ForMonitor(monitor);
+    RECT bounds = placed(dpi_);
+    window_ = CreateWindowExW(windowExStyle, className, Widen(form_.Caption()).c_str(), windowStyle,
+                              bounds.left, bounds.top, bounds.right - bounds.left,
+                              bounds.bottom - bounds.top, nullptr, nullptr, instance, this);
+    if (!window_) return false;
+    // The window takes the DPI of the monitor it landed on; should that differ from
+    // the one it was measured for, measure again.
+    if (const UINT actual = dpiApi_.ForWindow(window_); actual != dpi_) {
+        dpi_ = actual;
+        monitor = MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY);
+        bounds = placed(dpi_);
+        SetWindowPos(window_, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                     bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Resized();
+    return true;
+}
+
+void FormWindow::Show(int showCommand) {
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+}
+
+LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<FormWindow*>(create->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_SIZE:
+            Resized();
+            return 0;
+        case WM_MOVE:
+            UpdateOuterWidth();
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                // A press whose release goes to another window never becomes a click.
+                form_.CancelMouse();
+            } else {
+                UpdateOuterWidth();
+                form_.Activate();
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            // Captured, so that the release comes back here even off the window.
+            SetCapture(window_);
+            form_.MouseDown(ToDp(lParam));
+            return 0;
+        case WM_LBUTTONUP: {
+            const bool captured = GetCapture() == window_;
+            form_.MouseUp(ToDp(lParam));
+            if (captured) ReleaseCapture();
+            return 0;
+        }
+        case WM_CANCELMODE:
+            form_.CancelMouse();
+            break;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != window_) form_.CancelMouse();
+            return 0;
+        case WM_GETDPISCALEDSIZE: {
+            // Keep the client at its DP size in the new DPI, rather than the frame
+            // scaled as a whole, which would leave the client a few pixels off.
+            *reinterpret_cast<SIZE*>(lParam) = FrameSize(static_cast<UINT>(wParam));
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_THEMECHANGED:
+            painter_.Buttons().Reset();
+            InvalidateRect(window_, nullptr, FALSE);
+            break;
+        case WM_ENTERSIZEMOVE:
+        case WM_ENTERMENULOOP:
+            EnterModal();
+            break;
+        case WM_EXITSIZEMOVE:
+        case WM_EXITMENULOOP:
+            LeaveModal();
+            break;
+        case WM_TIMER:
+            if (wParam != modalTimerId) break;
+            scheduler_.RunDue();
+            ArmModalTimer();
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+PointF FormWindow::ToDp(LPARAM position) const {
+    const float s = Scale();
+    return {static_cast<float>(GET_X_LPARAM(position)) / s,
+            static_cast<float>(GET_Y_LPARAM(position)) / s};
+}
+
+void FormWindow::Invalidate(const RectF& area) {
+    if (!window_) return;
+    const float s = Scale();
+    // Out to whole pixels, and one more for the antialiased rim.
+    const RECT r{static_cast<LONG>(std::floor(area.Left * s)) - 1,
+                 static_cast<LONG>(std::floor(area.Top * s)) - 1,
+                 static_cast<LONG>(std::ceil(area.Right() * s)) + 1,
+                 static_cast<LONG>(std::ceil(area.Bottom() * s)) + 1};
+    InvalidateRect(window_, &r, FALSE);
+}
+
+void FormWindow::Paint() {
+    PAINTSTRUCT ps;
+    HDC screen = BeginPaint(window_, &ps);
+    const RECT dirty = ps.rcPaint;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int width = dirty.right - dirty.left;
+    const int height = dirty.bottom - dirty.top;
+    HDC buffer =
+        width > 0 && height > 0 ? buffer_.Prepare(screen, client.right, client.bottom) : nullptr;
+    if (buffer) {
+        {
+            Gdiplus::Graphics g(buffer);
+            // Clipped in device pixels before the DP scale is set: the clip stays put.
+            g.SetClip(Gdiplus::Rect(dirty.left, dirty.top, width, height));
+            g.Clear(Gdiplus::Color(255, 255, 255, 255));
+            const float s = Scale();
+            g.ScaleTransform(s, s);
+            painter_.Paint(g, form_, PaintTarget{s, dirty, window_, dpi_});
+        }
+        BitBlt(screen, dirty.left, dirty.top, width, height, buffer, dirty.left, dirty.top,
+               SRCCOPY);
+    }
+    EndPaint(window_, &ps);
+}
+
+void FormWindow::Resized() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (client.right <= 0 || client.bottom <= 0) return;
+    const float s = Scale();
+    form_.SetClientSize(static_cast<float>(client.right) / s,
+                        static_cast<float>(client.bottom) / s);
+    UpdateOuterWidth();
+}
+
+// The frame counted as Windows counts it: on Windows 10 that includes the invisible
+// resize borders either side.
+void FormWindow::UpdateOuterWidth() {
+    RECT frame{};
+    if (!window_ || !GetWindowRect(window_, &frame)) return;
+    form_.SetOuterWidth(
+        static_cast<int>(std::lround(static_cast<float>(frame.right - frame.left) / Scale())));
+}
+
+void FormWindow::DpiChanged(UINT dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    painter_.Buttons().Reset();
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Resized();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void FormWindow::EnterModal() {
+    ++modalDepth_;
+    ArmModalTimer();
+}
+
+void FormWindow::LeaveModal() {
+    modalDepth_ = std::max(modalDepth_ - 1, 0);
+    if (modalDepth_ == 0) KillTimer(window_, modalTimerId);
+}
+
+void FormWindow::ArmModalTimer() {
+    const auto deadline = scheduler_.NextDeadline();
+    if (!deadline) {
+        KillTimer(window_, modalTimerId);
+        return;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - scheduler_.Now());
+    const auto ms = std::clamp<long long>(left.count(), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    SetTimer(window_, modalTimerId, static_cast<UINT>(ms), nullptr);
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,64 @@
+#include "PictureCache.h"
+
+#include <shlwapi.h>
+
+namespace ui::win32 {
+
+namespace {
+
+// A bitmap that owns its pixels, premultiplied as GDI+ blends fastest. A bitmap read
+// from a stream keeps needing that stream, so the decoded one is copied out.
+std::unique_ptr<Gdiplus::Bitmap> Decode(const TPicture& picture) {
+    if (!picture.Data || picture.Size == 0) return nullptr;
+    IStream* stream = SHCreateMemStream(picture.Data, static_cast<UINT>(picture.Size));
+    if (!stream) return nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> owned;
+    {
+        Gdiplus::Bitmap source(stream);
+        if (source.GetLastStatus() == Gdiplus::Ok && source.GetWidth() > 0) {
+            const INT w = static_cast<INT>(source.GetWidth());
+            const INT h = static_cast<INT>(source.GetHeight());
+            owned = std::make_unique<Gdiplus::Bitmap>(w, h, PixelFormat32bppPARGB);
+            Gdiplus::Graphics g(owned.get());
+            g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+            g.DrawImage(&source, 0, 0, w, h);
+        }
+    }
+    stream->Release();
+    return owned;
+}
+
+}  // namespace
+
+PictureCache::~PictureCache() = default;
+
+Gdiplus::Bitmap* PictureCache::Decoded(const TPicture& picture) {
+    auto it = decoded_.find(&picture);
+    if (it == decoded_.end()) it = decoded_.emplace(&picture, Decode(picture)).first;
+    return it->second.get();
+}
+
+Gdiplus::Bitmap* PictureCache::Scaled(const TPicture& picture, int width, int height) {
+    Gdiplus::Bitmap* source = Decoded(picture);
+    if (!source || width <= 0 || height <= 0) return nullptr;
+    ScaledEntry& entry = scaled_[&picture];
+    if (entry.bitmap && entry.width == width && entry.height == height) return entry.bitmap.get();
+
+    auto scaled = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
+    {
+        Gdiplus::Graphics g(scaled.get());
+        g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+        g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+        // Mirrored edges: the filter would otherwise blend transparent black into the rim.
+        Gdiplus::ImageAttributes edges;
+        edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+        g.DrawImage(source, Gdiplus::Rect(0, 0, width, height), 0, 0,
+                    static_cast<INT>(source->GetWidth()), static_cast<INT>(source->GetHeight()),
+                    Gdiplus::UnitPixel, &edges);
+    }
+    entry = {width, height, std::move(scaled)};
+    return entry.bitmap.get();
+}
+
+}  // namespace ui::win32
