@@ -55,6 +55,7 @@ test: test-deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON -DPELORIN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure
+	$(MAKE) test-windows
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
@@ -97,3 +98,36 @@ bench: test-deps
 clean: clean-bench
 clean-bench:
 	rm -rf $(BENCH_BUILD)
+
+# `make windows`: build-win/prj_Pelorin.exe, the native Windows program, cross-built
+# with MinGW-w64; it runs on Windows 10 and 11 with nothing to install.
+# `make test-windows` (part of `make test`): the program under Wine in a virtual X
+# server with a window manager.
+WIN_BUILD ?= build-win
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools
+WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine wine64 fonts-wine libxrender1 libxrandr2 \
+	libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3 python3 xvfb openbox xdotool \
+	x11-utils x11-apps wmctrl fonts-arphic-ukai fonts-liberation2
+WIN_CMAKE := cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	-DCMAKE_BUILD_TYPE=Release -DPELORIN_QT=OFF -DPELORIN_TESTS=OFF
+
+.PHONY: windows windows-deps test-windows windows-test-deps clean-windows
+
+windows-deps:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+windows-test-deps:
+	$(call install_missing,$(WINDOWS_TEST_PACKAGES))
+
+windows: windows-deps
+	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=OFF
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target prj_Pelorin
+
+test-windows: windows-test-deps
+	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=ON -DPELORIN_WERROR=ON
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	ctest --test-dir $(WIN_BUILD) --output-on-failure
+
+clean: clean-windows
+clean-windows:
+	rm -rf $(WIN_BUILD)

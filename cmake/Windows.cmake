@@ -34,3 +34,22 @@ set_property(SOURCE ui/win32/res/prj_Pelorin.rc APPEND PROPERTY OBJECT_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.manifest
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.ico
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/Resources.h)
+
+# The program under Wine, in a virtual X server with a window manager, clicked and
+# checked by its pixels. The Wine prefix is made once by the first test.
+option(PELORIN_WINE_TESTS "Test the Windows program under Wine (Linux build machines)" OFF)
+if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
+    enable_testing()
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(WINE_TEST ${CMAKE_CURRENT_SOURCE_DIR}/tests/win32/wine_window_test.py)
+    set(WINE_TEST_ARGS --exe $<TARGET_FILE:prj_Pelorin> --work ${CMAKE_CURRENT_BINARY_DIR}/wine-test)
+    add_test(NAME wine_prefix COMMAND Python3::Interpreter ${WINE_TEST} ${WINE_TEST_ARGS} prefix)
+    set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
+    foreach(scenario start_scene round close)
+        add_test(NAME wine_${scenario}
+                 COMMAND Python3::Interpreter ${WINE_TEST} ${WINE_TEST_ARGS} ${scenario})
+        # One X display for all of them: never two at once.
+        set_tests_properties(wine_${scenario} PROPERTIES FIXTURES_REQUIRED wine_prefix
+                             RESOURCE_LOCK wine_display TIMEOUT 300)
+    endforeach()
+endif()

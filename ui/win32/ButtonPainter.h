@@ -1,7 +1,10 @@
 #pragma once
 
-#include <uxtheme.h>
+// uxtheme.h needs the Windows types first.
+// clang-format off
 #include <windows.h>
+#include <uxtheme.h>
+// clang-format on
 
 namespace ui::win32 {
 

@@ -1,9 +1,11 @@
 #pragma once
 
+// Order matters: GDI+ needs the Windows types, then the COM interfaces (IStream).
+// clang-format off
 #include <windows.h>
-// GDI+ needs the COM interfaces (IStream) declared before it.
-#include <gdiplus.h>
 #include <objidl.h>
+#include <gdiplus.h>
+// clang-format on
 
 namespace ui::win32 {
 
