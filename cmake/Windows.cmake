@@ -16,7 +16,8 @@ add_library(pelorin_win32 STATIC
     ui/win32/BackBuffer.cpp ui/win32/ButtonPainter.cpp ui/win32/DpiApi.cpp
     ui/win32/EventLoop.cpp ui/win32/FontResolver.cpp ui/win32/FormWindow.cpp
     ui/win32/PictureCache.cpp ui/win32/ScenePainter.cpp ui/win32/Utf16.cpp
-    ui/win32/WakeTimer.cpp ui/win32/Win32Host.cpp ui/win32/WindowPlacement.cpp)
+    ui/win32/WakeTimer.cpp ui/win32/WedgeOutline.cpp ui/win32/Win32Host.cpp
+    ui/win32/WindowPlacement.cpp)
 target_compile_definitions(pelorin_win32 PUBLIC ${PELORIN_WIN32_DEFINITIONS})
 target_link_libraries(pelorin_win32 PUBLIC pelorin_ui gdiplus uxtheme shlwapi winmm
     PRIVATE pelorin_warnings)
@@ -45,6 +46,15 @@ if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
     set(WINE_TEST_ARGS --exe $<TARGET_FILE:prj_Pelorin> --work ${CMAKE_CURRENT_BINARY_DIR}/wine-test)
     add_test(NAME wine_prefix COMMAND Python3::Interpreter ${WINE_TEST} ${WINE_TEST_ARGS} prefix)
     set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
+    # The painter alone, on a bitmap: no display needed.
+    add_executable(win32_pie_render_test tests/win32/PieRenderTest.cpp)
+    target_link_libraries(win32_pie_render_test PRIVATE pelorin_win32 pelorin_warnings)
+    target_link_options(win32_pie_render_test PRIVATE ${PELORIN_STATIC_RUNTIME})
+    add_test(NAME wine_pie_render COMMAND ${CMAKE_COMMAND} -E env
+             WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wine-test/prefix WINEDEBUG=-all
+             WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
+             wine $<TARGET_FILE:win32_pie_render_test>)
+    set_tests_properties(wine_pie_render PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
     foreach(scenario start_scene round close)
         add_test(NAME wine_${scenario}
                  COMMAND Python3::Interpreter ${WINE_TEST} ${WINE_TEST_ARGS} ${scenario})
@@ -53,3 +63,9 @@ if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
                              RESOURCE_LOCK wine_display TIMEOUT 300)
     endforeach()
 endif()
+
+# Timer accuracy and start-up time of the real program on this host; prints figures
+# (bench/win32/run_under_wine.sh runs it under Wine).
+add_executable(win32_timer_bench bench/win32/TimerBench.cpp ui/win32/PlatformHost.cpp)
+target_link_libraries(win32_timer_bench PRIVATE pelorin_game pelorin_win32 pelorin_warnings)
+target_link_options(win32_timer_bench PRIVATE ${PELORIN_STATIC_RUNTIME})

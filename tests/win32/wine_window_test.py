@@ -168,7 +168,8 @@ class WinePrefix:
 
     def env(self, base):
         env = dict(base)
-        env.update(WINEPREFIX=self.path, WINEDEBUG="-all", WINEARCH="win64",
+        env.update(WINEPREFIX=self.path, WINEARCH="win64",
+                   WINEDEBUG=os.environ.get("PELORIN_WINEDEBUG", "-all"),
                    WINEDLLOVERRIDES="mscoree,mshtml=")
         return env
 
@@ -219,10 +220,15 @@ class Game:
     def start(self):
         env = self.prefix.env(self.desktop.env())
         self.started = time.monotonic()
-        self.process = subprocess.Popen(["wine", self.exe], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.log = open(os.path.join(self.shots, "..", "%s-wine.log" % self.scenario), "w")
+        self.process = subprocess.Popen(["wine", self.exe], env=env, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
         self.window = wait_for("the game's window", self._find_window, 60)
         self.origin = self._client_origin()
+        # As a person finds it: the new window in front and active. Under load the
+        # window manager may still be handing the focus over; an activation arriving
+        # in the middle of a round would clear it, as it should.
+        self.activate()
         # Painted: the board's black outline is on screen.
         wait_for("the first paint", lambda: self.grab().pixel(0, 0) == (0, 0, 0) and
                  is_white(*self.grab().pixel(CLIENT_W // 2, CLIENT_H // 3)), 30, 0.2)
@@ -457,12 +463,20 @@ def main():
                     try:
                         game.start()
                         SCENARIOS[name](game)
+                    except CheckFailed:
+                        if game.window:
+                            game.shot("failed")
+                            xscreen.grab(desktop.display).save_png(
+                                os.path.join(shots, "%s_failed_screen.png" % name))
+                        print("  program %s" % ("running" if game.process.poll() is None else
+                                                "ended with %d" % game.process.returncode))
+                        raise
                     finally:
                         game.stop()
                         prefix.stop(desktop.env())
             passed += 1
             print("[  OK  ] %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
-        except (CheckFailed, subprocess.SubprocessError, OSError) as error:
+        except (CheckFailed, subprocess.SubprocessError, OSError, RuntimeError) as error:
             failed += 1
             print("[ FAIL ] %s: %s" % (name, error), flush=True)
     print("%d passed, %d failed" % (passed, failed))

@@ -7,6 +7,7 @@ see the screen within a fraction of a second of a click.
 
 import struct
 import subprocess
+import time
 import zlib
 
 
@@ -60,8 +61,16 @@ class Image:
 
 def grab(display):
     """The whole screen of `display` (":101") as an Image."""
-    data = subprocess.run(["xwd", "-root", "-silent", "-display", display],
-                          check=True, capture_output=True, timeout=30).stdout
+    for attempt in range(3):
+        # A dump can fail while windows are being mapped or unmapped; the next one works.
+        result = subprocess.run(["xwd", "-root", "-silent", "-display", display],
+                                capture_output=True, timeout=30)
+        if result.returncode == 0:
+            break
+        time.sleep(0.1)
+    else:
+        raise RuntimeError("xwd failed: %s" % result.stderr.decode(errors="replace").strip())
+    data = result.stdout
     fields = struct.unpack(">25I", data[:100])
     header_size, _, pixmap_format, _, width, height = fields[:6]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]

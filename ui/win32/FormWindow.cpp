@@ -224,11 +224,12 @@ void FormWindow::Paint() {
     HDC buffer =
         width > 0 && height > 0 ? buffer_.Prepare(screen, client.right, client.bottom) : nullptr;
     if (buffer) {
+        // White under the scene, for any part of the window that no control covers.
+        PatBlt(buffer, dirty.left, dirty.top, width, height, WHITENESS);
         {
             Gdiplus::Graphics g(buffer);
             // Clipped in device pixels before the DP scale is set: the clip stays put.
             g.SetClip(Gdiplus::Rect(dirty.left, dirty.top, width, height));
-            g.Clear(Gdiplus::Color(255, 255, 255, 255));
             const float s = Scale();
             g.ScaleTransform(s, s);
             painter_.Paint(g, form_, PaintTarget{s, dirty, window_, dpi_});

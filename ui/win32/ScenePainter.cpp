@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../Button.h"
 #include "../Geometry.h"
@@ -10,6 +11,7 @@
 #include "../Label.h"
 #include "../Shapes.h"
 #include "Utf16.h"
+#include "WedgeOutline.h"
 
 namespace ui::win32 {
 
@@ -25,16 +27,24 @@ Gdiplus::Color ToColor(COLORREF c) { return {255, GetRValue(c), GetGValue(c), Ge
 
 Gdiplus::RectF ToRectF(const RectF& r) { return {r.Left, r.Top, r.Width, r.Height}; }
 
-// The outline sits inside the box: a pen of width t strokes the box shrunk by t/2.
-Gdiplus::RectF StrokeRect(const RectF& box, float thickness) {
-    const float half = thickness / 2;
-    return {box.Left + half, box.Top + half, box.Width - thickness, box.Height - thickness};
-}
-
 // Pens cannot be copied, so the pen is made in place and only its joins set here.
 Gdiplus::Pen& Mitred(Gdiplus::Pen& pen) {
     pen.SetLineJoin(Gdiplus::LineJoinMiter);
     return pen;
+}
+
+RectF Intersection(const RectF& a, const RectF& b) {
+    const float left = std::max(a.Left, b.Left);
+    const float top = std::max(a.Top, b.Top);
+    const float right = std::min(a.Right(), b.Right());
+    const float bottom = std::min(a.Bottom(), b.Bottom());
+    return {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
+}
+
+// Whether `inner` holds all of `r`, with a pixel to spare for antialiasing.
+bool Inside(const RectF& r, const RectF& inner) {
+    return r.Left >= inner.Left + 1 && r.Top >= inner.Top + 1 && r.Right() <= inner.Right() - 1 &&
+           r.Bottom() <= inner.Bottom() - 1;
 }
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
@@ -42,6 +52,21 @@ int Round(float v) { return static_cast<int>(std::lround(v)); }
 RECT DeviceRect(const RectF& r, float scale) {
     return {Round(r.Left * scale), Round(r.Top * scale), Round(r.Right() * scale),
             Round(r.Bottom() * scale)};
+}
+
+// Fills a rectangle snapped to whole device pixels, without antialiasing: its edges
+// are crisp at every scale, and the fill is a plain run of pixels, cheap for any
+// rasteriser (Wine's antialiased one costs tens of milliseconds for the board).
+void FillAligned(Gdiplus::Graphics& g, const Gdiplus::Brush& brush, const RectF& r, float scale) {
+    const RECT d = DeviceRect(r, scale);
+    if (d.right <= d.left || d.bottom <= d.top) return;
+    const Gdiplus::SmoothingMode mode = g.GetSmoothingMode();
+    g.SetSmoothingMode(Gdiplus::SmoothingModeNone);
+    g.FillRectangle(&brush, Gdiplus::RectF(static_cast<float>(d.left) / scale,
+                                           static_cast<float>(d.top) / scale,
+                                           static_cast<float>(d.right - d.left) / scale,
+                                           static_cast<float>(d.bottom - d.top) / scale));
+    g.SetSmoothingMode(mode);
 }
 
 std::unique_ptr<Gdiplus::StringFormat> CentredFormat(bool wrap) {
@@ -85,9 +110,9 @@ void ScenePainter::Paint(Gdiplus::Graphics& g, const TForm& form, const PaintTar
         static_cast<float>(target.deviceClip.bottom - target.deviceClip.top) / target.scale};
     form.ForEachToPaint(clip, [&](TControl& control) {
         if (const auto* r = dynamic_cast<const TRectangle*>(&control)) {
-            PaintRectangle(g, *r);
+            PaintRectangle(g, *r, clip, target.scale);
         } else if (const auto* pie = dynamic_cast<const TPie*>(&control)) {
-            PaintPie(g, *pie);
+            PaintPie(g, *pie, target.scale);
         } else if (const auto* image = dynamic_cast<const TImage*>(&control)) {
             PaintImage(g, *image, target.scale);
         } else if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
@@ -98,39 +123,60 @@ void ScenePainter::Paint(Gdiplus::Graphics& g, const TForm& form, const PaintTar
     });
 }
 
-void ScenePainter::PaintRectangle(Gdiplus::Graphics& g, const TRectangle& r) {
+void ScenePainter::PaintRectangle(Gdiplus::Graphics& g, const TRectangle& r, const RectF& clip,
+                                  float scale) {
+    // Only the part being repainted: a board-sized fill for every frame of the pie
+    // would cost a software rasteriser (Wine's) the whole board each time.
     const RectF box = r.AbsoluteRect();
     const Gdiplus::SolidBrush fill(ToColor(r.Fill()));
-    g.FillRectangle(&fill, ToRectF(box));
+    FillAligned(g, fill, Intersection(box, clip), scale);
     const float t = r.Stroke().Thickness;
     if (t <= 0) return;
-    // The outline as the ring between the box and the box shrunk by the thickness:
-    // the same as a mitred pen along the middle, but with edges on whole DP, which
-    // every rasteriser (Wine's rounds pen coordinates) puts on the same pixels.
+    const RectF inner{box.Left + t, box.Top + t, box.Width - 2 * t, box.Height - 2 * t};
+    if (Inside(clip, inner)) return;  // the outline is not in the repainted part
+    const Gdiplus::SolidBrush stroke(ToColor(r.Stroke().Color));
+    // Edges on whole DP, unlike a pen along the middle of the outline: every
+    // rasteriser puts them on the same pixels (Wine's rounds pen coordinates).
+    if ((r.Stroke().Color >> 24) == 0xFF) {
+        // Opaque: four bars, clipped like the fill; the side bars overlap the top and
+        // bottom ones, which leaves no seam at fractional scales.
+        const RectF bars[] = {{box.Left, box.Top, box.Width, t},
+                              {box.Left, box.Bottom() - t, box.Width, t},
+                              {box.Left, box.Top, t, box.Height},
+                              {box.Right() - t, box.Top, t, box.Height}};
+        for (const RectF& bar : bars) {
+            const RectF visible = Intersection(bar, clip);
+            if (!visible.IsEmpty()) FillAligned(g, stroke, visible, scale);
+        }
+        return;
+    }
+    // Translucent: one ring, so that no pixel is covered twice.
     Gdiplus::GraphicsPath ring(Gdiplus::FillModeAlternate);
     ring.AddRectangle(ToRectF(box));
-    ring.AddRectangle(
-        Gdiplus::RectF(box.Left + t, box.Top + t, box.Width - 2 * t, box.Height - 2 * t));
-    const Gdiplus::SolidBrush stroke(ToColor(r.Stroke().Color));
+    ring.AddRectangle(ToRectF(inner));
     g.FillPath(&stroke, &ring);
 }
 
-void ScenePainter::PaintPie(Gdiplus::Graphics& g, const TPie& pie) {
+void ScenePainter::PaintPie(Gdiplus::Graphics& g, const TPie& pie, float scale) {
     const float sweep = PieSweep(pie.StartAngle(), pie.EndAngle());
     if (sweep == 0) return;
-    const Gdiplus::RectF oval = StrokeRect(pie.AbsoluteRect(), pie.Stroke().Thickness);
+    const float thickness = pie.Stroke().Thickness;
+    const RectF box = pie.AbsoluteRect();
+    // The outline sits inside the box: a pen of width t strokes the box shrunk by t/2.
+    const RectF oval{box.Left + thickness / 2, box.Top + thickness / 2, box.Width - thickness,
+                     box.Height - thickness};
+    // A tenth of a device pixel: finer than antialiasing can show.
+    const std::vector<PointF> outline = WedgeOutline(oval, pie.StartAngle(), sweep, 0.1f / scale);
+    if (outline.size() < 3) return;
+    std::vector<Gdiplus::PointF> points;
+    points.reserve(outline.size());
+    for (const PointF& p : outline) points.emplace_back(p.X, p.Y);
+    const auto count = static_cast<INT>(points.size());
     const Gdiplus::SolidBrush fill(ToColor(pie.Fill()));
-    Gdiplus::Pen pen(ToColor(pie.Stroke().Color), pie.Stroke().Thickness);
-    Mitred(pen);
-    // GDI+ measures angles as we do: degrees from 3 o'clock, clockwise on screen. A
-    // full turn is an ellipse, without the radius a closed pie would draw.
-    if (std::abs(sweep) >= 360) {
-        g.FillEllipse(&fill, oval);
-        if (pie.Stroke().Thickness > 0) g.DrawEllipse(&pen, oval);
-        return;
-    }
-    g.FillPie(&fill, oval, pie.StartAngle(), sweep);
-    if (pie.Stroke().Thickness > 0) g.DrawPie(&pen, oval, pie.StartAngle(), sweep);
+    g.FillPolygon(&fill, points.data(), count);
+    if (thickness <= 0) return;
+    Gdiplus::Pen pen(ToColor(pie.Stroke().Color), thickness);
+    g.DrawPolygon(&Mitred(pen), points.data(), count);
 }
 
 void ScenePainter::PaintImage(Gdiplus::Graphics& g, const TImage& image, float scale) {

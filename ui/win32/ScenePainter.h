@@ -46,8 +46,8 @@ class ScenePainter final : public TextMetrics {
     [[nodiscard]] ButtonPainter& Buttons() { return buttons_; }
 
   private:
-    void PaintRectangle(Gdiplus::Graphics& g, const TRectangle& r);
-    void PaintPie(Gdiplus::Graphics& g, const TPie& pie);
+    void PaintRectangle(Gdiplus::Graphics& g, const TRectangle& r, const RectF& clip, float scale);
+    void PaintPie(Gdiplus::Graphics& g, const TPie& pie, float scale);
     void PaintImage(Gdiplus::Graphics& g, const TImage& image, float scale);
     void PaintLabel(Gdiplus::Graphics& g, const TLabel& label);
     void PaintButton(Gdiplus::Graphics& g, const TButton& button, bool pressed,
