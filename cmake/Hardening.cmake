@@ -22,7 +22,12 @@ foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
     endif()
 endforeach()
 
-add_link_options(LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
+if(WIN32)
+    # A PE image has no lazy binding or executable stack to turn off: MinGW's linker
+    # already marks it for ASLR (high entropy) and DEP.
+else()
+    add_link_options(LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
+endif()
 
 # Fortification needs optimisation, and some toolchains define it already: defining it
 # twice is an error under -Werror.

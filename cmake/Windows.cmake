@@ -22,15 +22,21 @@ target_compile_definitions(pelorin_win32 PUBLIC ${PELORIN_WIN32_DEFINITIONS})
 target_link_libraries(pelorin_win32 PUBLIC pelorin_ui gdiplus uxtheme shlwapi winmm
     PRIVATE pelorin_warnings)
 
-# Everything from the compiler's runtime (libstdc++, libgcc, winpthread) goes inside
-# the program: the only DLLs it imports are those of Windows itself.
-set(PELORIN_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+# Everything from the compiler's runtime (libstdc++, libgcc, winpthread, and libssp
+# for the stack protector and fortified calls of the hardening) goes inside each
+# program: the only DLLs it imports are those of Windows itself.
+add_library(pelorin_win32_runtime INTERFACE)
+target_link_options(pelorin_win32_runtime INTERFACE -static -static-libgcc -static-libstdc++)
+if(PELORIN_HAS_fstack_protector_strong)
+    target_link_libraries(pelorin_win32_runtime INTERFACE ssp)
+endif()
 
 add_executable(prj_Pelorin WIN32 prj_Pelorin.cpp ui/win32/PlatformHost.cpp
     ui/win32/res/prj_Pelorin.rc)
 target_include_directories(prj_Pelorin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res)
-target_link_libraries(prj_Pelorin PRIVATE pelorin_game pelorin_win32 pelorin_warnings)
-target_link_options(prj_Pelorin PRIVATE ${PELORIN_STATIC_RUNTIME} $<$<CONFIG:Release,MinSizeRel>:-s>)
+target_link_libraries(prj_Pelorin PRIVATE pelorin_game pelorin_win32 pelorin_win32_runtime
+    pelorin_warnings)
+target_link_options(prj_Pelorin PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 set_property(SOURCE ui/win32/res/prj_Pelorin.rc APPEND PROPERTY OBJECT_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.manifest
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.ico
@@ -48,8 +54,8 @@ if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
     set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
     # The painter alone, on a bitmap: no display needed.
     add_executable(win32_pie_render_test tests/win32/PieRenderTest.cpp)
-    target_link_libraries(win32_pie_render_test PRIVATE pelorin_win32 pelorin_warnings)
-    target_link_options(win32_pie_render_test PRIVATE ${PELORIN_STATIC_RUNTIME})
+    target_link_libraries(win32_pie_render_test PRIVATE pelorin_win32 pelorin_win32_runtime
+        pelorin_warnings)
     add_test(NAME wine_pie_render COMMAND ${CMAKE_COMMAND} -E env
              WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wine-test/prefix WINEDEBUG=-all
              WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
@@ -67,5 +73,5 @@ endif()
 # Timer accuracy and start-up time of the real program on this host; prints figures
 # (bench/win32/run_under_wine.sh runs it under Wine).
 add_executable(win32_timer_bench bench/win32/TimerBench.cpp ui/win32/PlatformHost.cpp)
-target_link_libraries(win32_timer_bench PRIVATE pelorin_game pelorin_win32 pelorin_warnings)
-target_link_options(win32_timer_bench PRIVATE ${PELORIN_STATIC_RUNTIME})
+target_link_libraries(win32_timer_bench PRIVATE pelorin_game pelorin_win32 pelorin_win32_runtime
+    pelorin_warnings)
