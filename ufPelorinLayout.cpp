@@ -12,7 +12,7 @@ enum class Kind { Rectangle, Image, Pie, FloatAnimation, Label, Button, Timer };
 
 using Handler = void (TprjBrizzam::*)(ui::TComponent*);
 
-struct ObjectSpec {
+struct SceneObject {
     Kind kind;
     std::string_view name;
     std::string_view parent;  // empty: the window itself
@@ -37,7 +37,7 @@ struct ObjectSpec {
 
 constexpr std::string_view kai = "DFKai-SB";
 
-const ObjectSpec scene[] = {
+const SceneObject scene[] = {
     {.kind = Kind::Rectangle, .name = "BackGround", .bounds = {0, 0, 1000, 720},
      .alignClient = true, .fill = ui::claWhite, .stroke = {ui::claBlack, 1}},
     {.kind = Kind::Image, .name = "imgLeft", .parent = "BackGround", .bounds = {50, 100, 250, 300},
@@ -84,66 +84,66 @@ T* Find(ui::TComponent& root, std::string_view name) {
     return dynamic_cast<T*>(FindIn(root, name));
 }
 
-ui::TComponent* Create(TprjBrizzam& form, ui::TComponent& parent, const ObjectSpec& spec) {
-    std::string name(spec.name);
-    auto clicks = [&form, handler = spec.onEvent](ui::TComponent* sender) {
+ui::TComponent* Create(TprjBrizzam& form, ui::TComponent& parent, const SceneObject& object) {
+    std::string name(object.name);
+    auto clicks = [&form, handler = object.onEvent](ui::TComponent* sender) {
         (form.*handler)(sender);
     };
-    auto place = [&spec](ui::TControl& control) {
-        control.SetBounds(spec.bounds);
-        if (spec.alignClient) control.SetAlign(ui::TAlignLayout::Client);
+    auto place = [&object](ui::TControl& control) {
+        control.SetBounds(object.bounds);
+        if (object.alignClient) control.SetAlign(ui::TAlignLayout::Client);
     };
-    switch (spec.kind) {
+    switch (object.kind) {
         case Kind::Rectangle:
         case Kind::Pie: {
-            ui::TShape* shape = spec.kind == Kind::Pie
+            ui::TShape* shape = object.kind == Kind::Pie
                                     ? static_cast<ui::TShape*>(parent.Add<ui::TPie>(name))
                                     : parent.Add<ui::TRectangle>(name);
             place(*shape);
-            shape->SetFill(spec.fill);
-            shape->SetStroke(spec.stroke);
+            shape->SetFill(object.fill);
+            shape->SetStroke(object.stroke);
             if (auto* pie = dynamic_cast<ui::TPie*>(shape)) {
-                pie->SetStartAngle(spec.startAngle);
-                pie->SetEndAngle(spec.endAngle);
+                pie->SetStartAngle(object.startAngle);
+                pie->SetEndAngle(object.endAngle);
             }
-            if (spec.onEvent) shape->OnClick = clicks;
+            if (object.onEvent) shape->OnClick = clicks;
             return shape;
         }
         case Kind::Image: {
             auto* image = parent.Add<ui::TImage>(name);
             place(*image);
-            image->SetBitmap(spec.picture);
-            if (spec.onEvent) image->OnClick = clicks;
+            image->SetBitmap(object.picture);
+            if (object.onEvent) image->OnClick = clicks;
             return image;
         }
         case Kind::Label: {
             auto* label = parent.Add<ui::TLabel>(name);
-            label->SetBounds(spec.bounds);
-            label->SetFont(spec.font);
-            label->SetFontColor(spec.fontColor);
-            label->SetText(std::string(spec.text));
+            label->SetBounds(object.bounds);
+            label->SetFont(object.font);
+            label->SetFontColor(object.fontColor);
+            label->SetText(std::string(object.text));
             return label;
         }
         case Kind::Button: {
             auto* button = parent.Add<ui::TButton>(name);
             place(*button);
-            button->SetFont(spec.font);
-            button->SetText(std::string(spec.text));
-            button->SetWordWrap(spec.wordWrap);
-            if (spec.onEvent) button->OnClick = clicks;
+            button->SetFont(object.font);
+            button->SetText(std::string(object.text));
+            button->SetWordWrap(object.wordWrap);
+            if (object.onEvent) button->OnClick = clicks;
             return button;
         }
         case Kind::Timer: {
             auto* timer = parent.Add<ui::TTimer>(name);
-            if (spec.onEvent) timer->OnTimer = clicks;
+            if (object.onEvent) timer->OnTimer = clicks;
             return timer;
         }
         case Kind::FloatAnimation: {
             auto* animation = parent.Add<ui::TFloatAnimation>(name);
-            animation->SetPropertyName(std::string(spec.propertyName));
-            animation->SetStartValue(spec.startValue);
-            animation->SetStopValue(spec.stopValue);
-            animation->SetDuration(spec.duration);
+            animation->SetPropertyName(std::string(object.propertyName));
+            animation->SetStartValue(object.startValue);
+            animation->SetStopValue(object.stopValue);
+            animation->SetDuration(object.duration);
             return animation;
         }
     }
@@ -157,9 +157,9 @@ void TprjBrizzam::BuildScene() {
     SetClientSize(1000, 720);
     OnActivate = [this](ui::TComponent* sender) { FormActivate(sender); };
 
-    for (const ObjectSpec& spec : scene) {
-        ui::TComponent* parent = spec.parent.empty() ? this : FindIn(*this, spec.parent);
-        Create(*this, *parent, spec);
+    for (const SceneObject& object : scene) {
+        ui::TComponent* parent = object.parent.empty() ? this : FindIn(*this, object.parent);
+        Create(*this, *parent, object);
     }
 
     imgLeft = Find<ui::TImage>(*this, "imgLeft");

@@ -44,10 +44,10 @@ void WakeUpTimer::Start(Nanos delay) {
 #ifdef __linux__
     if (fd_ >= 0) {
         const auto s = duration_cast<seconds>(delay);
-        itimerspec spec{};
-        spec.it_value.tv_sec = static_cast<time_t>(s.count());
-        spec.it_value.tv_nsec = static_cast<long>((delay - s).count());
-        timerfd_settime(fd_, 0, &spec, nullptr);
+        itimerspec wake{};
+        wake.it_value.tv_sec = static_cast<time_t>(s.count());
+        wake.it_value.tv_nsec = static_cast<long>((delay - s).count());
+        timerfd_settime(fd_, 0, &wake, nullptr);
         return;
     }
 #endif
