@@ -19,6 +19,8 @@ TEST_PACKAGES += $(PACKAGE_TOOLS) desktop-file-utils
 TEST_PACKAGES += fonts-arphic-uming fonts-wqy-zenhei fonts-droid-fallback fonts-dejavu-core
 # Lint of our own code, run as tests of the release tree.
 TEST_PACKAGES += clang-tidy cppcheck
+# The closing line of `make test` adds up the trees' JUnit reports.
+TEST_PACKAGES += python3
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -47,15 +49,25 @@ build: deps
 run: build
 	./$(BUILD)/prj_Pelorin
 
+# Every tree runs all its tests even when an earlier one failed, so that the closing line
+# counts the whole run; the line's verdict is make's exit status.
+TEST_REPORT = test-report.xml
+define run_tests
+	rm -f $(1)/$(TEST_REPORT)
+	-ctest --test-dir $(1) --output-on-failure --output-junit $(abspath $(1))/$(TEST_REPORT)
+endef
+
 test: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON \
 		-DPELORIN_LINT=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure
+	$(call run_tests,$(BUILD))
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON -DPELORIN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure
-	$(MAKE) test-windows
+	$(call run_tests,$(ASAN_BUILD))
+	$(MAKE) --no-print-directory windows-tests
+	@scripts/test-summary.py $(BUILD)/$(TEST_REPORT) $(ASAN_BUILD)/$(TEST_REPORT) \
+		$(WIN_BUILD)/$(TEST_REPORT)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
@@ -111,7 +123,7 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine wine64 fonts-wine libxrender1 
 WIN_CMAKE := cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	-DCMAKE_BUILD_TYPE=Release -DPELORIN_QT=OFF -DPELORIN_TESTS=OFF
 
-.PHONY: windows windows-deps test-windows windows-test-deps clean-windows
+.PHONY: windows windows-deps test-windows windows-tests windows-test-deps clean-windows
 
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
@@ -123,10 +135,14 @@ windows: windows-deps
 	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=OFF
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target prj_Pelorin
 
-test-windows: windows-test-deps
+# Builds and runs the Wine part; `make test` adds its report to the closing line.
+windows-tests: windows-test-deps
 	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=ON -DPELORIN_WERROR=ON
 	cmake --build $(WIN_BUILD) -j $(JOBS)
-	ctest --test-dir $(WIN_BUILD) --output-on-failure
+	$(call run_tests,$(WIN_BUILD))
+
+test-windows: windows-tests
+	@scripts/test-summary.py $(WIN_BUILD)/$(TEST_REPORT)
 
 clean: clean-windows
 clean-windows:

@@ -42,7 +42,13 @@ void PrintTable(const std::vector<Result>& results) {
     }
     auto print = [&](const std::array<std::string, 5>& row) {
         std::string line = "|";
-        for (std::size_t i = 0; i < row.size(); ++i) line += " " + Padded(row[i], widths[i]) + " |";
+        // Appended piece by piece: GCC 12 at -O3 takes `" " + s + " |"` for an overlapping
+        // copy and fails the build with a false -Wrestrict.
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            line += ' ';
+            line += Padded(row[i], widths[i]);
+            line += " |";
+        }
         std::puts(line.c_str());
     };
     print(rows.front());

@@ -6,6 +6,10 @@ install(TARGETS prj_Pelorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/desktop/prj_Pelorin.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
+# The package holds only the program: packing must not build the benchmarks and tests
+# first (`make package` builds the program itself before it runs CPack).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 # A GoogleTest built from source would otherwise add its libraries and headers.
 set(INSTALL_GTEST OFF CACHE BOOL "Install GoogleTest with the program" FORCE)
 
