@@ -1,5 +1,11 @@
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "GameFixture.h"
 
@@ -165,6 +171,62 @@ protected:
         AdvanceMs(form->timImage->Interval());
         EXPECT_TRUE(form->txtTimeUp->Visible());
     }
+
+    // Everything of the game that input could change, each value by name, so that a
+    // difference says what changed.
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> GameState() const {
+        std::vector<std::pair<std::string, std::string>> state;
+        const auto put = [&state](std::string name, const auto& value) {
+            std::ostringstream text;
+            text << std::setprecision(9) << std::boolalpha << value;
+            state.emplace_back(std::move(name), text.str());
+        };
+        const auto when = [](const std::optional<ui::Nanos>& t) {
+            return t ? std::to_string(t->count()) + " ns" : std::string("never");
+        };
+        const ui::RectF frame = form->OptBox->AbsoluteRect();
+        put("frame shown", form->OptBox->Visible());
+        put("frame", testing::PrintToString(std::vector<float>{frame.Left, frame.Top, frame.Width,
+                                                                frame.Height}));
+        put("frame painted first", form->BackGround->Children().front().get() == form->OptBox);
+        put("presses", form->btnStart->Tag());
+        put("mySelect", form->mySelect);
+        for (const ui::TTimer* timer : {form->timNext, form->timImage}) {
+            put(timer->Name() + " enabled", timer->Enabled());
+            put(timer->Name() + " interval", timer->Interval());
+            put(timer->Name() + " next tick", when(timer->NextTick()));
+        }
+        put("pie motion enabled", form->PieMotion->Enabled());
+        put("pie motion running", form->PieMotion->Running());
+        put("pie motion duration", form->PieMotion->Duration());
+        put("pie motion end", when(form->PieMotion->EndTime()));
+        put("pie start angle", form->TimeLeftPie->StartAngle());
+        put("pie end angle", form->TimeLeftPie->EndAngle());
+        for (const ui::TControl* c : {static_cast<const ui::TControl*>(form->imgLeft),
+                                      static_cast<const ui::TControl*>(form->imgRight),
+                                      static_cast<const ui::TControl*>(form->txtLeft),
+                                      static_cast<const ui::TControl*>(form->txtRight),
+                                      static_cast<const ui::TControl*>(form->txtTimeUp)}) {
+            put(c->Name() + " shown", c->Visible());
+            put(c->Name() + " x", c->Position().X);
+        }
+        for (const ui::TLabel* label : {form->txtLeft, form->txtRight, form->txtInstruction}) {
+            put(label->Name() + " text", label->Text());
+        }
+        return state;
+    }
+
+    void ClickChangesNothing(ui::PointF at, const std::string& what) {
+        const auto before = GameState();
+        ClickAt(at);
+        const auto after = GameState();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].second, before[i].second)
+                << before[i].first << " after a click on " << what << " at (" << at.X << ", " << at.Y
+                << ")";
+        }
+    }
 };
 
 TEST_F(SteeredGame, TheDrawDecidesTheSide) {
@@ -328,12 +390,45 @@ TEST_F(Game, StartAndActivationHideTheFrame) {
     EXPECT_FALSE(form->OptBox->Visible());
 }
 
-TEST_F(Game, HiddenPicturesAndLabelsTakeNoClicks) {
+TEST_F(SteeredGame, HiddenPicturesTakeNoClicks) {
+    draws.Queue(drawLeft);
     PressStart();
-    ClickAt({175, 250});  // where imgLeft stood
+    ClickChangesNothing({175, 250}, "the hidden left picture, waiting");
+    ClickChangesNothing({825, 250}, "the hidden right picture, waiting");
+    AdvanceMs(1000);
+    // The left picture now waits hidden under its cue, the right one in its design place.
+    ClickChangesNothing(CentreOf(*form->imgLeft), "the hidden left picture, counting");
+    ClickChangesNothing(CentreOf(*form->imgRight), "the hidden right picture, counting");
+    AdvanceMs(form->timImage->Interval());
+    ASSERT_TRUE(form->imgLeft->Visible());
+    ClickChangesNothing(CentreOf(*form->imgRight), "the right picture, not the answer");
     EXPECT_FALSE(form->OptBox->Visible());
-    ClickAt({173, 430});  // a label: the click reaches the board beneath
-    EXPECT_FALSE(form->OptBox->Visible());
+}
+
+// Labels let clicks through to what lies beneath them; under these, nothing of the
+// game takes clicks. At every stage of a round the labels on show are clicked, with
+// and without a frame, and nothing of the game may change.
+TEST_F(SteeredGame, ClicksOnShownLabelsChangeNothing) {
+    const auto clickEach = [this](const char* stage, std::initializer_list<ui::TLabel*> labels) {
+        for (ui::TLabel* label : labels) {
+            SCOPED_TRACE(testing::Message() << stage << ": " << label->Name() << " \"" << label->Text() << "\"");
+            ASSERT_TRUE(label->IsShown());
+            ClickChangesNothing(CentreOf(*label), label->Name());
+        }
+    };
+    clickEach("ready", {form->txtLeft, form->txtRight, form->txtInstruction, form->Label1});
+    ClickOn(*form->imgRight);
+    ASSERT_TRUE(form->OptBox->Visible());
+    clickEach("ready, framed", {form->txtLeft, form->txtRight, form->txtInstruction, form->Label1});
+    PlayToTheCue(drawLeft);
+    clickEach("counting", {form->txtLeft, form->txtInstruction, form->Label1});
+    AdvanceMs(form->timImage->Interval());
+    clickEach("answered", {form->txtTimeUp, form->txtLeft, form->txtInstruction, form->Label1});
+    ClickOn(*form->imgLeft);
+    ASSERT_TRUE(form->OptBox->Visible());
+    clickEach("answered, framed", {form->txtTimeUp, form->txtLeft, form->Label1});
+    PlayToTheCue(drawRight);
+    clickEach("counting on the right", {form->txtRight, form->txtInstruction});
 }
 
 TEST(GameSides, BothSidesComeUpAboutHalfEach) {
