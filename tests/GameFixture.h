@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 
 #include "ScriptedRandom.h"
 #include "ufPelorin.h"
 #include "ui/VirtualClock.h"
+
+namespace ui {
+// Rectangles in failure messages as their numbers, not their bytes.
+inline void PrintTo(const RectF& r, std::ostream* out) {
+    *out << "{" << r.Left << ", " << r.Top << ", " << r.Width << " x " << r.Height << "}";
+}
+}  // namespace ui
 
 // The game's window on a virtual clock with a seeded random source, framed as on
 // Windows 10 (outer width 1016) and activated once, as at start-up.
