@@ -186,8 +186,8 @@ protected:
         };
         const ui::RectF frame = form->OptBox->AbsoluteRect();
         put("frame shown", form->OptBox->Visible());
-        put("frame", testing::PrintToString(std::vector<float>{frame.Left, frame.Top, frame.Width,
-                                                                frame.Height}));
+        put("frame", testing::PrintToString(
+                         std::vector<float>{frame.Left, frame.Top, frame.Width, frame.Height}));
         put("frame painted first", form->BackGround->Children().front().get() == form->OptBox);
         put("presses", form->btnStart->Tag());
         put("mySelect", form->mySelect);
@@ -223,8 +223,8 @@ protected:
         ASSERT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i) {
             EXPECT_EQ(after[i].second, before[i].second)
-                << before[i].first << " after a click on " << what << " at (" << at.X << ", " << at.Y
-                << ")";
+                << before[i].first << " after a click on " << what << " at (" << at.X << ", "
+                << at.Y << ")";
         }
     }
 };
@@ -238,13 +238,17 @@ TEST_F(SteeredGame, TheDrawDecidesTheSide) {
         ui::TImage* TprjBrizzam::*answer;
         ui::TImage* TprjBrizzam::*otherPicture;
     };
-    const Case left{drawLeft, 1, &TprjBrizzam::txtLeft, &TprjBrizzam::txtRight,
-                    &TprjBrizzam::imgLeft, &TprjBrizzam::imgRight};
-    const Case right{drawRight, 2, &TprjBrizzam::txtRight, &TprjBrizzam::txtLeft,
-                     &TprjBrizzam::imgRight, &TprjBrizzam::imgLeft};
+    const Case sides[] = {
+        {drawLeft, 1, &TprjBrizzam::txtLeft, &TprjBrizzam::txtRight, &TprjBrizzam::imgLeft,
+         &TprjBrizzam::imgRight},
+        {drawRight, 2, &TprjBrizzam::txtRight, &TprjBrizzam::txtLeft, &TprjBrizzam::imgRight,
+         &TprjBrizzam::imgLeft},
+    };
     // Each side after either side, so that nothing of the round before decides.
-    for (const Case& c : {left, right, right, left, left}) {
-        SCOPED_TRACE(testing::Message() << "round " << form->btnStart->Tag() + 1 << ", draw " << c.draw);
+    for (int side : {0, 1, 1, 0, 0}) {
+        const Case& c = sides[side];
+        SCOPED_TRACE(testing::Message()
+                     << "round " << form->btnStart->Tag() + 1 << ", draw " << c.draw);
         PlayToTheCue(c.draw);
         EXPECT_EQ(draws.Ranges().back(), 2) << "one of two sides";
         EXPECT_EQ(form->mySelect, c.side);
@@ -411,7 +415,8 @@ TEST_F(SteeredGame, HiddenPicturesTakeNoClicks) {
 TEST_F(SteeredGame, ClicksOnShownLabelsChangeNothing) {
     const auto clickEach = [this](const char* stage, std::initializer_list<ui::TLabel*> labels) {
         for (ui::TLabel* label : labels) {
-            SCOPED_TRACE(testing::Message() << stage << ": " << label->Name() << " \"" << label->Text() << "\"");
+            SCOPED_TRACE(testing::Message()
+                         << stage << ": " << label->Name() << " \"" << label->Text() << "\"");
             ASSERT_TRUE(label->IsShown());
             ClickChangesNothing(CentreOf(*label), label->Name());
         }
