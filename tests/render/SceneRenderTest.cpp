@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QRawFont>
@@ -65,7 +66,10 @@ TEST_P(SceneRender, StartSceneAtEveryScale) {
     const QImage image = Render(GetParam());
     ASSERT_EQ(image.width(), int(1000 * GetParam()));
     // Kept for a person to look at.
-    image.save(QStringLiteral("start-scene-x%1.png").arg(int(GetParam() * 10)));
+    const QString folder = QString::fromUtf8(PELORIN_RENDER_ARTIFACTS);
+    ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+    const QString path = folder + QStringLiteral("/start-scene-x%1.png").arg(int(GetParam() * 10));
+    EXPECT_TRUE(image.save(path)) << "could not write " << path.toStdString();
 
     EXPECT_TRUE(Near(PixelAt(image, 500, 300), white)) << "the white board";
     EXPECT_TRUE(Near(PixelAt(image, 500, 480), white));
