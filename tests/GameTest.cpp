@@ -184,10 +184,8 @@ protected:
         const auto when = [](const std::optional<ui::Nanos>& t) {
             return t ? std::to_string(t->count()) + " ns" : std::string("never");
         };
-        const ui::RectF frame = form->OptBox->AbsoluteRect();
         put("frame shown", form->OptBox->Visible());
-        put("frame", testing::PrintToString(
-                         std::vector<float>{frame.Left, frame.Top, frame.Width, frame.Height}));
+        put("frame", testing::PrintToString(form->OptBox->AbsoluteRect()));
         put("frame painted first", form->BackGround->Children().front().get() == form->OptBox);
         put("presses", form->btnStart->Tag());
         put("mySelect", form->mySelect);
