@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 
 #include "ScriptedRandom.h"
 #include "ufPelorin.h"
@@ -12,7 +14,10 @@
 namespace ui {
 // Rectangles in failure messages as their numbers, not their bytes.
 inline void PrintTo(const RectF& r, std::ostream* out) {
-    *out << "{" << r.Left << ", " << r.Top << ", " << r.Width << " x " << r.Height << "}";
+    std::ostringstream text;
+    text << std::setprecision(9) << "{" << r.Left << ", " << r.Top << ", " << r.Width << " x "
+         << r.Height << "}";
+    *out << text.str();
 }
 }  // namespace ui
 
