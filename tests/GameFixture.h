@@ -3,19 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
 
+#include "ScriptedRandom.h"
 #include "ufPelorin.h"
 #include "ui/VirtualClock.h"
+
+namespace ui {
+// Rectangles in failure messages as their numbers, not their bytes.
+inline void PrintTo(const RectF& r, std::ostream* out) {
+    std::ostringstream text;
+    text << std::setprecision(9) << "{" << r.Left << ", " << r.Top << ", " << r.Width << " x "
+         << r.Height << "}";
+    *out << text.str();
+}
+}  // namespace ui
 
 // The game's window on a virtual clock with a seeded random source, framed as on
 // Windows 10 (outer width 1016) and activated once, as at start-up.
 class GameFixture : public ::testing::Test {
 protected:
-    explicit GameFixture(std::uint64_t seed = 1) : app(clock, seed) {
-        app.CreateForm(form);
-        form->SetOuterWidth(1016);
-        form->Activate();
-    }
+    explicit GameFixture(std::uint64_t seed = 1) : app(clock, seed) { Open(); }
+    // The same window drawing from `draws`, which the test fills.
+    struct ScriptedDraws {};
+    explicit GameFixture(ScriptedDraws) : app(clock, draws) { Open(); }
 
     void AdvanceMs(double ms) {
         clock.Advance(std::chrono::duration_cast<ui::Nanos>(
@@ -31,9 +44,10 @@ protected:
         form->MouseDown(p);
         form->MouseUp(p);
     }
-    void ClickOn(const ui::TControl& c) {
+    void ClickOn(const ui::TControl& c) { ClickAt(CentreOf(c)); }
+    [[nodiscard]] static ui::PointF CentreOf(const ui::TControl& c) {
         const ui::RectF r = c.AbsoluteRect();
-        ClickAt({r.Left + r.Width / 2, r.Top + r.Height / 2});
+        return {r.Left + r.Width / 2, r.Top + r.Height / 2};
     }
     void PressStart() { ClickOn(*form->btnStart); }
 
@@ -44,6 +58,14 @@ protected:
     }
 
     ui::VirtualClock clock;
+    ScriptedRandom draws;  // used only by fixtures built with ScriptedDraws
     ui::TApplication app;
     TprjBrizzam* form = nullptr;
+
+private:
+    void Open() {
+        app.CreateForm(form);
+        form->SetOuterWidth(1016);
+        form->Activate();
+    }
 };

@@ -1,3 +1,4 @@
+#include <optional>
 #include <random>
 
 #include "GameFixture.h"
@@ -33,16 +34,50 @@ protected:
             EXPECT_EQ(form->imgLeft->Visible(), left);
             EXPECT_EQ(form->imgRight->Visible(), !left);
         }
-        int frames = 0;
-        form->ForEachToPaint({-10000, -10000, 20000, 20000}, [&](ui::TControl& c) {
-            frames += &c == form->OptBox;
-        });
-        EXPECT_LE(frames, 1) << "at most one frame";
+        if (frame) {
+            EXPECT_TRUE(form->OptBox->Visible()) << "the frame of the last picture clicked";
+            EXPECT_EQ(form->OptBox->AbsoluteRect(), *frame);
+            EXPECT_EQ(form->BackGround->Children().front().get(), form->OptBox)
+                << "painted first, behind the pictures";
+        } else {
+            EXPECT_FALSE(form->OptBox->Visible()) << "no frame since the last press or activation";
+        }
         const float angle = form->TimeLeftPie->EndAngle();
         EXPECT_TRUE(angle >= -90 && angle <= 270) << angle;
     }
 
+    // Where the frame must stand: around the last picture a click reached, as that
+    // picture stood then; none after a press of Start or an activation.
+    std::optional<ui::RectF> frame;
+
+    // The picture a click at `p` reaches, if any. In this scene nothing that takes
+    // clicks lies over a shown picture, and of the pictures the logo is painted last,
+    // then the right hand over the left.
+    [[nodiscard]] const ui::TImage* PictureAt(ui::PointF p) const {
+        for (const ui::TImage* picture : {form->imgLogo, form->imgRight, form->imgLeft}) {
+            if (picture->IsShown() && picture->AbsoluteRect().Contains(p)) return picture;
+        }
+        return nullptr;
+    }
+
+    // Clicks the middle of `target`'s box, shown or not, and notes the frame the click
+    // must leave.
+    void ClickPicture(const ui::TImage& target) {
+        const ui::PointF at = CentreOf(target);
+        if (const ui::TImage* reached = PictureAt(at)) {
+            const ui::PointF p = reached->Position();
+            frame = ui::RectF{p.X - 10, p.Y - 10, 270, p.Y + 330};
+            movedPicturesFramed += reached != form->imgLogo && p.X != 50 && p.X != 700;
+        } else {
+            clicksOnHiddenPictures += 1;
+        }
+        ClickAt(at);
+    }
+
     bool answered = false;
+    // How much of the frame's rule the play has met.
+    int movedPicturesFramed = 0;
+    int clicksOnHiddenPictures = 0;
 };
 
 TEST_F(GameInvariants, HoldUnderRandomPlay) {
@@ -58,18 +93,20 @@ TEST_F(GameInvariants, HoldUnderRandomPlay) {
             case 2:
                 PressStart();
                 answered = false;
+                frame.reset();
                 break;
             case 3:
-                ClickOn(*form->imgLeft);
+                ClickPicture(*form->imgLeft);
                 break;
             case 4:
-                ClickOn(*form->imgRight);
+                ClickPicture(*form->imgRight);
                 break;
             case 5:
-                ClickOn(*form->imgLogo);
+                ClickPicture(*form->imgLogo);
                 break;
             case 6:
                 form->Activate();
+                frame.reset();
                 break;
             default:
                 AdvanceMs(std::uniform_int_distribution<int>(0, 3000)(rng));
@@ -78,6 +115,8 @@ TEST_F(GameInvariants, HoldUnderRandomPlay) {
         CheckInvariants(step);
         if (HasFailure()) return;
     }
+    EXPECT_GE(movedPicturesFramed, 20) << "answers framed where their cues left them";
+    EXPECT_GE(clicksOnHiddenPictures, 100);
 }
 
 }  // namespace

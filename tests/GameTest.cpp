@@ -1,4 +1,11 @@
 #include <cmath>
+#include <iomanip>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "GameFixture.h"
 
@@ -142,75 +149,206 @@ TEST_F(Game, ActivationWhileAnsweredHidesTimeUpButKeepsTheState) {
     EXPECT_EQ(VisibleCues(), 1);
 }
 
-// Forces the side of the next cue by picking a seed that draws it.
+// The cue draws r from {0, 1}: 0 cues the left side, 1 the right.
+constexpr int drawLeft = 0;
+constexpr int drawRight = 1;
+
+// Rounds on the sides the test chooses, by queuing the cue's draw.
 class SteeredGame : public GameFixture {
 protected:
-    // Plays a round whose cue falls on the given side (1 left, 2 right).
-    void PlayRoundOn(int side) {
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            const float leftX = form->txtLeft->Position().X;
-            const float rightX = form->txtRight->Position().X;
-            const float imgLeftX = form->imgLeft->Position().X;
-            const float imgRightX = form->imgRight->Position().X;
-            PressStart();
-            AdvanceMs(1000);
-            if (form->mySelect == side) {
-                AdvanceMs(10'000);
-                return;
-            }
-            // Undo the other side's move: this test is about one side at a time.
-            form->txtLeft->SetPositionX(leftX);
-            form->txtRight->SetPositionX(rightX);
-            form->imgLeft->SetPositionX(imgLeftX);
-            form->imgRight->SetPositionX(imgRightX);
+    SteeredGame() : GameFixture(ScriptedDraws{}) {}
+
+    // Presses Start and waits for the cue, which gets `draw`.
+    void PlayToTheCue(int draw) {
+        draws.Queue(draw);
+        PressStart();
+        AdvanceMs(1000);
+        EXPECT_EQ(draws.Pending(), 0u) << "the cue draws";
+    }
+    // A whole round: the cue on the side of `draw`, then the answer.
+    void PlayRound(int draw) {
+        PlayToTheCue(draw);
+        AdvanceMs(form->timImage->Interval());
+        EXPECT_TRUE(form->txtTimeUp->Visible());
+    }
+
+    // Everything of the game that input could change, each value by name, so that a
+    // difference says what changed.
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> GameState() const {
+        std::vector<std::pair<std::string, std::string>> state;
+        const auto put = [&state](std::string name, const auto& value) {
+            std::ostringstream text;
+            text << std::setprecision(9) << std::boolalpha << value;
+            state.emplace_back(std::move(name), text.str());
+        };
+        const auto when = [](const std::optional<ui::Nanos>& t) {
+            return t ? std::to_string(t->count()) + " ns" : std::string("never");
+        };
+        put("frame shown", form->OptBox->Visible());
+        put("frame", testing::PrintToString(form->OptBox->AbsoluteRect()));
+        put("frame painted first", form->BackGround->Children().front().get() == form->OptBox);
+        put("presses", form->btnStart->Tag());
+        put("mySelect", form->mySelect);
+        for (const ui::TTimer* timer : {form->timNext, form->timImage}) {
+            put(timer->Name() + " enabled", timer->Enabled());
+            put(timer->Name() + " interval", timer->Interval());
+            put(timer->Name() + " next tick", when(timer->NextTick()));
         }
-        FAIL() << "side " << side << " never came up";
+        put("pie motion enabled", form->PieMotion->Enabled());
+        put("pie motion running", form->PieMotion->Running());
+        put("pie motion duration", form->PieMotion->Duration());
+        put("pie motion end", when(form->PieMotion->EndTime()));
+        put("pie start angle", form->TimeLeftPie->StartAngle());
+        put("pie end angle", form->TimeLeftPie->EndAngle());
+        for (const ui::TControl* c : {static_cast<const ui::TControl*>(form->imgLeft),
+                                      static_cast<const ui::TControl*>(form->imgRight),
+                                      static_cast<const ui::TControl*>(form->txtLeft),
+                                      static_cast<const ui::TControl*>(form->txtRight),
+                                      static_cast<const ui::TControl*>(form->txtTimeUp)}) {
+            put(c->Name() + " shown", c->Visible());
+            put(c->Name() + " x", c->Position().X);
+        }
+        for (const ui::TLabel* label : {form->txtLeft, form->txtRight, form->txtInstruction}) {
+            put(label->Name() + " text", label->Text());
+        }
+        return state;
+    }
+
+    void ClickChangesNothing(ui::PointF at, const std::string& what) {
+        const auto before = GameState();
+        ClickAt(at);
+        const auto after = GameState();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].second, before[i].second)
+                << before[i].first << " after a click on " << what << " at (" << at.X << ", "
+                << at.Y << ")";
+        }
     }
 };
+
+TEST_F(SteeredGame, TheDrawDecidesTheSide) {
+    struct Case {
+        int draw;
+        std::int32_t side;
+        ui::TLabel* TprjBrizzam::*cue;
+        ui::TLabel* TprjBrizzam::*otherCue;
+        ui::TImage* TprjBrizzam::*answer;
+        ui::TImage* TprjBrizzam::*otherPicture;
+    };
+    const Case sides[] = {
+        {drawLeft, 1, &TprjBrizzam::txtLeft, &TprjBrizzam::txtRight, &TprjBrizzam::imgLeft,
+         &TprjBrizzam::imgRight},
+        {drawRight, 2, &TprjBrizzam::txtRight, &TprjBrizzam::txtLeft, &TprjBrizzam::imgRight,
+         &TprjBrizzam::imgLeft},
+    };
+    // Each side after either side, so that nothing of the round before decides.
+    for (int side : {0, 1, 1, 0, 0}) {
+        const Case& c = sides[side];
+        SCOPED_TRACE(testing::Message()
+                     << "round " << form->btnStart->Tag() + 1 << ", draw " << c.draw);
+        PlayToTheCue(c.draw);
+        EXPECT_EQ(draws.Ranges().back(), 2) << "one of two sides";
+        EXPECT_EQ(form->mySelect, c.side);
+        EXPECT_TRUE((form->*c.cue)->Visible());
+        EXPECT_FALSE((form->*c.otherCue)->Visible());
+        AdvanceMs(form->timImage->Interval());
+        EXPECT_TRUE((form->*c.answer)->Visible());
+        EXPECT_FALSE((form->*c.otherPicture)->Visible());
+    }
+    EXPECT_EQ(draws.Ranges().size(), 5u) << "one draw per round";
+}
 
 TEST_F(SteeredGame, WorkedExampleForAnOuterWidthOf1016) {
     EXPECT_DOUBLE_EQ(form->MidLeft(), 383);
     EXPECT_DOUBLE_EQ(form->GapLeft(), 41.625);
     EXPECT_DOUBLE_EQ(form->GapRight(), 39.625);
-    PlayRoundOn(1);
+    PlayRound(drawLeft);
     EXPECT_FLOAT_EQ(form->txtLeft->Position().X, 89.625f);
     EXPECT_FLOAT_EQ(form->imgLeft->Position().X, 89.625f);
     EXPECT_TRUE(form->imgLeft->Visible());
-    PlayRoundOn(2);
+    PlayRound(drawRight);
     EXPECT_FLOAT_EQ(form->txtRight->Position().X, 664.375f);
     EXPECT_FLOAT_EQ(form->imgRight->Position().X, 664.375f);
+    EXPECT_TRUE(form->imgRight->Visible());
+    EXPECT_FLOAT_EQ(form->txtLeft->Position().X, 89.625f) << "the left side stays where it was";
+    EXPECT_FLOAT_EQ(form->imgLeft->Position().X, 89.625f);
 }
 
 TEST_F(SteeredGame, NinthCueOnASideLandsExactlyOnTheMiddleAndStays) {
-    for (int side : {1, 2}) {
-        ui::TLabel* label = side == 1 ? form->txtLeft : form->txtRight;
+    struct Case {
+        const char* side;
+        int draw;
+        ui::TLabel* TprjBrizzam::*label;
+        ui::TImage* TprjBrizzam::*picture;
+        double start;
+        double step;
+    };
+    const Case cases[] = {
+        {"left", drawLeft, &TprjBrizzam::txtLeft, &TprjBrizzam::imgLeft, 48, 41.625},
+        {"right", drawRight, &TprjBrizzam::txtRight, &TprjBrizzam::imgRight, 704, -39.625},
+    };
+    for (const Case& c : cases) {
         for (int cue = 1; cue <= 12; ++cue) {
-            PlayRoundOn(side);
-            const float x = label->Position().X;
-            if (cue < 9) {
-                EXPECT_NE(x, 383.0f) << "cue " << cue;
-                EXPECT_NEAR(x, 383.0f, side == 1 ? 383 - 48 : 704 - 383) << "cue " << cue;
+            SCOPED_TRACE(testing::Message() << c.side << " cue " << cue);
+            PlayRound(c.draw);
+            const float x = (form->*c.label)->Position().X;
+            EXPECT_EQ((form->*c.picture)->Position().X, x) << "the picture under its label";
+            if (cue <= 8) {
+                // A whole step each time; after eight, 2 DP short of the middle on the
+                // left and 4 DP past it on the right, where the labels started.
+                EXPECT_NEAR(x, c.start + cue * c.step, 1e-3);
             } else {
-                EXPECT_EQ(x, 383.0f) << "cue " << cue;
-            }
-            if (cue == 8) {
-                EXPECT_NEAR(x, 383.0f, 4.0f) << "within a few DP after eight";
+                EXPECT_EQ(x, 383.0f) << "on the middle, exactly";
             }
         }
     }
 }
 
-TEST_F(SteeredGame, ASideNeverCuedKeepsItsDesignPlace) {
-    for (int i = 0; i < 5; ++i) PlayRoundOn(1);
+TEST_F(SteeredGame, TheRightSideNeverCuedKeepsItsDesignPlace) {
+    for (int round = 1; round <= 5; ++round) {
+        PlayToTheCue(drawLeft);
+        EXPECT_FALSE(form->txtRight->Visible()) << round;
+        AdvanceMs(form->timImage->Interval());
+        EXPECT_FALSE(form->imgRight->Visible()) << round;
+    }
+    EXPECT_FLOAT_EQ(form->txtLeft->Position().X, 48 + 5 * 41.625f);
     EXPECT_FLOAT_EQ(form->txtRight->Position().X, 704);
     EXPECT_FLOAT_EQ(form->imgRight->Position().X, 700);
 }
 
+TEST_F(SteeredGame, TheLeftSideNeverCuedKeepsItsDesignPlace) {
+    for (int round = 1; round <= 5; ++round) {
+        PlayToTheCue(drawRight);
+        EXPECT_FALSE(form->txtLeft->Visible()) << round;
+        AdvanceMs(form->timImage->Interval());
+        EXPECT_FALSE(form->imgLeft->Visible()) << round;
+    }
+    EXPECT_FLOAT_EQ(form->txtRight->Position().X, 704 - 5 * 39.625f);
+    EXPECT_FLOAT_EQ(form->txtLeft->Position().X, 48);
+    EXPECT_FLOAT_EQ(form->imgLeft->Position().X, 50);
+}
+
 TEST_F(SteeredGame, ActivationMeasuresStepsFromWherePicturesStandNow) {
-    PlayRoundOn(1);
+    PlayRound(drawLeft);
     form->Activate();
-    EXPECT_DOUBLE_EQ(form->GapLeft(), std::abs(89.625 - 383) / 8);
-    EXPECT_DOUBLE_EQ(form->GapRight(), 39.625);
+    EXPECT_DOUBLE_EQ(form->GapLeft(), (383 - 89.625) / 8);
+    EXPECT_DOUBLE_EQ(form->GapRight(), 39.625) << "from the right picture at 700, not its label";
+    PlayRound(drawLeft);
+    EXPECT_FLOAT_EQ(form->txtLeft->Position().X, 89.625f + 36.671875f) << "the new, shorter step";
+    PlayRound(drawRight);
+    EXPECT_FLOAT_EQ(form->txtRight->Position().X, 664.375f);
+}
+
+TEST_F(SteeredGame, FrameFollowsAPictureMovedByACue) {
+    PlayRound(drawLeft);
+    ClickOn(*form->imgLeft);
+    EXPECT_TRUE(form->OptBox->Visible());
+    EXPECT_EQ(form->OptBox->AbsoluteRect(), (ui::RectF{79.625f, 90, 270, 430}));
+    PlayRound(drawRight);
+    ClickOn(*form->imgRight);
+    EXPECT_TRUE(form->OptBox->Visible());
+    EXPECT_EQ(form->OptBox->AbsoluteRect(), (ui::RectF{654.375f, 90, 270, 430}));
 }
 
 TEST_F(Game, ResizingDoesNotChangeTheMiddleUntilActivation) {
@@ -243,12 +381,6 @@ TEST_F(Game, FrameForEachPicture) {
     }
 }
 
-TEST_F(SteeredGame, FrameFollowsAPictureMovedByACue) {
-    PlayRoundOn(1);
-    ClickOn(*form->imgLeft);
-    EXPECT_EQ(form->OptBox->AbsoluteRect(), (ui::RectF{79.625f, 90, 270, 430}));
-}
-
 TEST_F(Game, StartAndActivationHideTheFrame) {
     ClickOn(*form->imgLeft);
     PressStart();
@@ -260,12 +392,46 @@ TEST_F(Game, StartAndActivationHideTheFrame) {
     EXPECT_FALSE(form->OptBox->Visible());
 }
 
-TEST_F(Game, HiddenPicturesAndLabelsTakeNoClicks) {
+TEST_F(SteeredGame, HiddenPicturesTakeNoClicks) {
+    draws.Queue(drawLeft);
     PressStart();
-    ClickAt({175, 250});  // where imgLeft stood
+    ClickChangesNothing({175, 250}, "the hidden left picture, waiting");
+    ClickChangesNothing({825, 250}, "the hidden right picture, waiting");
+    AdvanceMs(1000);
+    // The left picture now waits hidden under its cue, the right one in its design place.
+    ClickChangesNothing(CentreOf(*form->imgLeft), "the hidden left picture, counting");
+    ClickChangesNothing(CentreOf(*form->imgRight), "the hidden right picture, counting");
+    AdvanceMs(form->timImage->Interval());
+    ASSERT_TRUE(form->imgLeft->Visible());
+    ClickChangesNothing(CentreOf(*form->imgRight), "the right picture, not the answer");
     EXPECT_FALSE(form->OptBox->Visible());
-    ClickAt({173, 430});  // a label: the click reaches the board beneath
-    EXPECT_FALSE(form->OptBox->Visible());
+}
+
+// Labels let clicks through to what lies beneath them; under these, nothing of the
+// game takes clicks. At every stage of a round the labels on show are clicked, with
+// and without a frame, and nothing of the game may change.
+TEST_F(SteeredGame, ClicksOnShownLabelsChangeNothing) {
+    const auto clickEach = [this](const char* stage, std::initializer_list<ui::TLabel*> labels) {
+        for (ui::TLabel* label : labels) {
+            SCOPED_TRACE(testing::Message()
+                         << stage << ": " << label->Name() << " \"" << label->Text() << "\"");
+            ASSERT_TRUE(label->IsShown());
+            ClickChangesNothing(CentreOf(*label), label->Name());
+        }
+    };
+    clickEach("ready", {form->txtLeft, form->txtRight, form->txtInstruction, form->Label1});
+    ClickOn(*form->imgRight);
+    ASSERT_TRUE(form->OptBox->Visible());
+    clickEach("ready, framed", {form->txtLeft, form->txtRight, form->txtInstruction, form->Label1});
+    PlayToTheCue(drawLeft);
+    clickEach("counting", {form->txtLeft, form->txtInstruction, form->Label1});
+    AdvanceMs(form->timImage->Interval());
+    clickEach("answered", {form->txtTimeUp, form->txtLeft, form->txtInstruction, form->Label1});
+    ClickOn(*form->imgLeft);
+    ASSERT_TRUE(form->OptBox->Visible());
+    clickEach("answered, framed", {form->txtTimeUp, form->txtLeft, form->Label1});
+    PlayToTheCue(drawRight);
+    clickEach("counting on the right", {form->txtRight, form->txtInstruction});
 }
 
 TEST(GameSides, BothSidesComeUpAboutHalfEach) {

@@ -3,7 +3,14 @@
 namespace ui {
 
 TApplication::TApplication(const Clock& clock, std::uint64_t seed, std::unique_ptr<Host> host)
-    : random_(seed),
+    : seeded_(std::in_place, seed),
+      random_(&*seeded_),
+      host_(std::move(host)),
+      clock_(&clock),
+      scheduler_(std::make_unique<Scheduler>(clock)) {}
+
+TApplication::TApplication(const Clock& clock, RandomSource& random, std::unique_ptr<Host> host)
+    : random_(&random),
       host_(std::move(host)),
       clock_(&clock),
       scheduler_(std::make_unique<Scheduler>(clock)) {}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Clock.h"
@@ -22,6 +23,9 @@ public:
     // A given clock and seed, and optionally a host; without one, nothing is shown and
     // Run returns at once. Tests and benchmarks drive the clock themselves.
     TApplication(const Clock& clock, std::uint64_t seed, std::unique_ptr<Host> host = nullptr);
+    // The same, drawing from a given source, which must outlive the application: a
+    // test that chooses the draws decides what the game does with them.
+    TApplication(const Clock& clock, RandomSource& random, std::unique_ptr<Host> host = nullptr);
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -39,16 +43,19 @@ public:
 
     int Run();
 
-    [[nodiscard]] TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    [[nodiscard]] TForm* MainForm() const {
+        return forms_.empty() ? nullptr : forms_.front().get();
+    }
     [[nodiscard]] Scheduler& GetScheduler() { return *scheduler_; }
     [[nodiscard]] TextMetrics& Metrics();
-    [[nodiscard]] int Random(int range) { return random_.Next(range); }
+    [[nodiscard]] int Random(int range) { return random_->Next(range); }
 
 private:
     int* argc_ = nullptr;
     char** argv_ = nullptr;
-    // Seeded first of all, before the platform starts.
-    TRandom random_;
+    // Seeded first of all, before the platform starts; none when a source is given.
+    std::optional<TRandom> seeded_;
+    RandomSource* random_ = nullptr;
     std::unique_ptr<Host> host_;
     const Clock* clock_ = nullptr;
     std::unique_ptr<Scheduler> scheduler_;

@@ -6,7 +6,10 @@
 namespace ui {
 
 TApplication::TApplication(int& argc, char** argv)
-    : argc_(&argc), argv_(argv), random_(TRandom::SeedFromClock()) {}
+    : argc_(&argc),
+      argv_(argv),
+      seeded_(std::in_place, TRandom::SeedFromClock()),
+      random_(&*seeded_) {}
 
 void TApplication::Initialize() {
     if (scheduler_) return;

@@ -6,14 +6,22 @@
 
 namespace ui {
 
+// Where the application's random draws come from. The program draws from the seeded
+// generator below; a test hands the application a source whose draws it has chosen.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // Uniform integer in [0, range); 0 when range is not positive.
+    [[nodiscard]] virtual int Next(int range) = 0;
+};
+
 // The run-time library's pseudo-random source: seeded once when the application
 // object starts, never again by the program.
-class TRandom {
+class TRandom final : public RandomSource {
 public:
     explicit TRandom(std::uint64_t seed) : engine_(seed) {}
 
-    // Uniform integer in [0, range); 0 when range is not positive.
-    [[nodiscard]] int Next(int range) {
+    [[nodiscard]] int Next(int range) override {
         if (range <= 0) return 0;
         return std::uniform_int_distribution<int>(0, range - 1)(engine_);
     }

@@ -1,5 +1,8 @@
+#include <QDir>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QRawFont>
+#include <algorithm>
 
 #include "RenderFixture.h"
 #include "ui/qt/FontResolver.h"
@@ -63,7 +66,10 @@ TEST_P(SceneRender, StartSceneAtEveryScale) {
     const QImage image = Render(GetParam());
     ASSERT_EQ(image.width(), int(1000 * GetParam()));
     // Kept for a person to look at.
-    image.save(QStringLiteral("start-scene-x%1.png").arg(int(GetParam() * 10)));
+    const QString folder = QString::fromUtf8(PELORIN_RENDER_ARTIFACTS);
+    ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+    const QString path = folder + QStringLiteral("/start-scene-x%1.png").arg(int(GetParam() * 10));
+    EXPECT_TRUE(image.save(path)) << "could not write " << path.toStdString();
 
     EXPECT_TRUE(Near(PixelAt(image, 500, 300), white)) << "the white board";
     EXPECT_TRUE(Near(PixelAt(image, 500, 480), white));
@@ -95,15 +101,55 @@ TEST_P(SceneRender, StartSceneAtEveryScale) {
     EXPECT_EQ(CountNear(image, {0, 0, 780, 720}, yellow, 20), 0) << "no yellow card";
 }
 
+// The button's text, one phrase a line.
+const QString buttonLines[] = {QStringLiteral("開始遊戲"), QStringLiteral("按要求舉手")};
+
+// Where the dark ink of a line of text lies, in DP.
+struct Ink {
+    int pixels = 0;
+    double left = 1e9;
+    double right = -1e9;
+};
+
 TEST_P(SceneRender, ButtonTextStandsOnTwoLines) {
     const QImage image = Render(GetParam());
+    const qreal dpr = image.devicePixelRatio();
     const ui::RectF button{310, 550, 385, 129};
-    // Dark ink in the upper and the lower half, with a clear row between the lines.
-    const int top = CountNear(image, {button.Left, button.Top, button.Width, 64}, QColor(0, 0, 0), 90);
-    const int bottom =
-        CountNear(image, {button.Left, button.Top + 65, button.Width, 64}, QColor(0, 0, 0), 90);
-    EXPECT_GT(top, 300);
-    EXPECT_GT(bottom, 300);
+    const auto lines = painter.ButtonLines(*form->btnStart);
+    ASSERT_EQ(lines.size(), 2u);
+    // Every dark pixel inside the button, clear of its panel's edge, lies in the band of
+    // one line, and each line's ink is as wide as its own characters, centred.
+    Ink ink[2];
+    int stray = 0;
+    const ui::RectF inside{button.Left + 4, button.Top + 4, button.Width - 8, button.Height - 8};
+    for (int y = int(inside.Top * dpr); y < int(inside.Bottom() * dpr); ++y) {
+        for (int x = int(inside.Left * dpr); x < int(inside.Right() * dpr); ++x) {
+            if (!Near(image.pixelColor(x, y), QColor(0, 0, 0), 90)) continue;
+            const QPointF at((x + 0.5) / dpr, (y + 0.5) / dpr);
+            int line = 0;
+            while (line < 2 && !lines[line].box.contains(at)) ++line;
+            if (line == 2) {
+                ++stray;
+                continue;
+            }
+            ink[line].pixels += 1;
+            ink[line].left = std::min(ink[line].left, at.x());
+            ink[line].right = std::max(ink[line].right, at.x());
+        }
+    }
+    EXPECT_EQ(stray, 0) << "ink outside the two lines' bands";
+    const QFontMetricsF metrics(painter.Fonts().Resolve(form->btnStart->Font()));
+    for (int line = 0; line < 2; ++line) {
+        SCOPED_TRACE(buttonLines[line].toStdString());
+        EXPECT_EQ(lines[line].text.toStdString(), buttonLines[line].toStdString());
+        EXPECT_GT(ink[line].pixels, 300 * dpr * dpr);
+        // The glyphs' side bearings keep the ink a little inside the characters' advance;
+        // a character more or less on the line would change it by a whole 48 DP.
+        const double advance = metrics.horizontalAdvance(buttonLines[line]);
+        EXPECT_LE(ink[line].right - ink[line].left, advance);
+        EXPECT_GE(ink[line].right - ink[line].left, advance - 16);
+        EXPECT_NEAR((ink[line].left + ink[line].right) / 2, button.Left + button.Width / 2, 4);
+    }
     // The style's panel has an outline: the board's white stops at the button's edge.
     const int outline = int(button.Width * GetParam()) -
                         CountNear(image, {button.Left, button.Top, button.Width, 1.5}, white, 10);
@@ -203,6 +249,27 @@ TEST_F(Scene, KaiTextResolvesToAFaceThatHasItsGlyphs) {
     }
     const QFont& arial = painter.Fonts().Resolve({"Arial", 48});
     EXPECT_TRUE(QRawFont::fromFont(arial).supportsCharacter(QLatin1Char('T')));
+}
+
+// How the layout breaks the button's text, in the kai face installed here: at the
+// spaces between the two phrases, so that each stands on a line of its own. Faces
+// whose space is narrow break elsewhere; they are not asked here.
+TEST_F(Scene, ButtonTextBreaksBetweenItsPhrases) {
+    const QFont& font = painter.Fonts().Resolve(form->btnStart->Font());
+    ASSERT_EQ(font.families().front().toStdString(), "AR PL UKai TW")
+        << "the kai face of fonts-arphic-ukai";
+    const auto lines = painter.ButtonLines(*form->btnStart);
+    ASSERT_EQ(lines.size(), 2u);
+    const QRectF button(310, 550, 385, 129);
+    for (int line = 0; line < 2; ++line) {
+        EXPECT_EQ(lines[line].text.toStdString(), buttonLines[line].toStdString())
+            << "line " << line + 1;
+        EXPECT_TRUE(button.contains(lines[line].box))
+            << "line " << line + 1 << " inside the button";
+    }
+    EXPECT_LE(lines[0].box.bottom(), lines[1].box.top()) << "the first line over the second";
+    EXPECT_NEAR(lines[0].box.top() - button.top(), button.bottom() - lines[1].box.bottom(), 4)
+        << "the two lines centred in the button";
 }
 
 }  // namespace

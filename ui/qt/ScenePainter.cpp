@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 #include <QWidget>
 #include <cmath>
 
@@ -166,33 +167,77 @@ void ScenePainter::PaintLabel(QPainter& p, const TLabel& label) {
                ToQString(label.Text()));
 }
 
-void ScenePainter::PaintButton(QPainter& p, const TButton& button, bool pressed,
-                               const QWidget* widget) {
-    QStyle* style = widget ? widget->style() : QApplication::style();
+namespace {
+
+QStyleOptionButton ButtonOption(const TButton& button, bool pressed, const QWidget* widget) {
     QStyleOptionButton option;
     option.rect = ToQRectF(button.AbsoluteRect()).toAlignedRect();
     option.palette = widget ? widget->palette() : QApplication::palette();
     option.state = QStyle::State_Enabled | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
     if (widget && widget->isActiveWindow()) option.state |= QStyle::State_Active;
+    return option;
+}
+
+QStyle* StyleOf(const QWidget* widget) { return widget ? widget->style() : QApplication::style(); }
+
+}  // namespace
+
+void ScenePainter::PaintButton(QPainter& p, const TButton& button, bool pressed,
+                               const QWidget* widget) {
+    const QStyleOptionButton option = ButtonOption(button, pressed, widget);
     // A push button control does not wrap its text: draw the style's panel, then the
-    // wrapped text inside the style's own contents rectangle.
-    style->drawControl(QStyle::CE_PushButtonBevel, &option, &p, widget);
+    // lines of the text inside the style's own contents rectangle.
+    StyleOf(widget)->drawControl(QStyle::CE_PushButtonBevel, &option, &p, widget);
+    p.setFont(fonts_.Resolve(button.Font()));
+    p.setPen(option.palette.color(QPalette::ButtonText));
+    for (const TextLine& line : ButtonLines(button, pressed, widget)) {
+        p.drawText(line.box, Qt::AlignHCenter | Qt::AlignTop, line.text);
+    }
+}
+
+std::vector<ScenePainter::TextLine> ScenePainter::ButtonLines(const TButton& button, bool pressed,
+                                                              const QWidget* widget) {
+    const QStyleOptionButton option = ButtonOption(button, pressed, widget);
+    QStyle* style = StyleOf(widget);
     QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &option, widget);
     if (pressed) {
         contents.translate(style->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, widget),
                            style->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, widget));
     }
-    p.setFont(fonts_.Resolve(button.Font()));
-    p.setPen(option.palette.color(QPalette::ButtonText));
-    const int wrap = button.WordWrap() ? Qt::TextWordWrap : 0;
-    p.drawText(contents, Qt::AlignCenter | wrap, ToQString(button.Text()));
+    const QFont& font = fonts_.Resolve(button.Font());
+    QString text = ToQString(button.Text());
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption textOption(Qt::AlignHCenter);
+    textOption.setWrapMode(button.WordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(textOption);
+    // Lines follow one another as QPainter::drawText stacks them: each after the
+    // font's leading, on a whole pixel.
+    const qreal leading = std::max<qreal>(0, QFontMetricsF(font).leading());
+    qreal height = -leading;
+    std::vector<TextLine> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(contents.width());
+        height = std::ceil(height + leading);
+        // The spaces a line breaks after take no room: the line is centred without them.
+        QString lineText = text.mid(line.textStart(), line.textLength());
+        while (!lineText.isEmpty() && lineText.back().isSpace()) lineText.chop(1);
+        lines.push_back(
+            {lineText, QRectF(contents.left(), height, contents.width(), line.height())});
+        height += line.height();
+    }
+    layout.endLayout();
+    const qreal top = contents.top() + (contents.height() - height) / 2;
+    for (TextLine& line : lines) line.box.translate(0, top);
+    return lines;
 }
 
 float ScenePainter::WrappedHeight(std::string_view utf8, const TFont& font, float width) {
     const QFontMetricsF metrics(fonts_.Resolve(font));
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e6),
-                                               Qt::AlignHCenter | Qt::TextWordWrap, text);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, text);
     return static_cast<float>(std::ceil(std::max(bounds.height(), metrics.height())));
 }
 

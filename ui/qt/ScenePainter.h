@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRectF>
+#include <QString>
+#include <vector>
 
 #include "../Form.h"
 #include "../Image.h"
@@ -32,6 +35,17 @@ public:
 
     [[nodiscard]] float WrappedHeight(std::string_view utf8, const TFont& font,
                                       float width) override;
+
+    // One line of a button's text and the box, in client DP, that it is drawn in.
+    struct TextLine {
+        QString text;
+        QRectF box;
+    };
+    // The lines a button's text stands on: broken at words to the width of the style's
+    // contents rectangle when the button wraps, the block centred in it. The button is
+    // painted from exactly these.
+    [[nodiscard]] std::vector<TextLine> ButtonLines(const TButton& button, bool pressed = false,
+                                                    const QWidget* widget = nullptr);
 
     [[nodiscard]] FontResolver& Fonts() { return fonts_; }
 
