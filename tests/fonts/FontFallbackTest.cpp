@@ -295,8 +295,12 @@ std::string AsBoxes(const std::string& utf8) {
 void LabelsAreDrawnNotBoxed(FontScene& scene) {
     TprjBrizzam& form = scene.NewWindow();
     const QImage start = scene.Render(form);
-    const std::string png = "fonts-" + std::string(scene.Case().name) + ".png";
-    start.save(QString::fromStdString(png));
+    const fs::path folder = PELORIN_FONT_ARTIFACTS;
+    std::error_code made;
+    fs::create_directories(folder, made);
+    const std::string png =
+        (folder / ("fonts-" + std::string(scene.Case().name) + ".png")).string();
+    EXPECT_TRUE(start.save(QString::fromStdString(png))) << "could not write " << png;
 
     int checked = 0;
     for (const TextControl& t : TextsOf(form)) {
