@@ -71,6 +71,12 @@ std::optional<QRect> RunningGame::FrameRect() {
                             static_cast<int>(e[1]), static_cast<int>(e[3]));
 }
 
+bool RunningGame::FrameWhole() {
+    const WindowId frame = desktop_.X().TopLevel(client_);
+    const auto expected = FrameRect();
+    return frame != 0 && frame != client_ && expected && desktop_.X().RootRect(frame) == expected;
+}
+
 bool RunningGame::Active() { return desktop_.ActiveWindow() == client_; }
 
 RunningGame::WmState RunningGame::State() {
@@ -129,10 +135,16 @@ bool RunningGame::Activate() {
     if (!desktop_.Activate(client_)) return false;
     if (!WaitUntil(std::chrono::seconds(5), [this] { return State() == WmState::Normal; }))
         return false;
-    // Back from minimised, the window manager animates the frame back into place.
+    // Back from minimised, the window manager animates the frame back into place: it
+    // moves the frame, cut down to its title bar, step by step from below the screen to
+    // the window's place and gives it its full size only at the last step. A restore
+    // that comes before the first step of the minimising animation finds the frame still
+    // at its place, only cut down: the client reads as in place, but the animation has
+    // steps left that move it away and back. Only a whole frame has come back.
     const auto place = restorePlace_;
     restorePlace_.reset();
-    return !place || WaitUntil(std::chrono::seconds(5), [&] { return ClientRect() == place; });
+    return !place || WaitUntil(std::chrono::seconds(5),
+                               [&] { return ClientRect() == place && FrameWhole(); });
 }
 
 bool RunningGame::ActivateOther(std::chrono::milliseconds dwell) {

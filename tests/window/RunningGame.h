@@ -5,12 +5,19 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "Desktop.h"
 #include "Shot.h"
+
+// Rectangles in test failures as x,y widthxheight rather than as bytes; gtest looks its
+// printers up in the namespace of the type, QRect's being the global one.
+inline void PrintTo(const QRect& r, std::ostream* out) {
+    *out << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
 
 namespace window_test {
 
@@ -79,6 +86,9 @@ public:
 
 private:
     QPoint ToRoot(QPoint client);
+    // Whether the window manager's frame window stands where FrameRect() says, whole
+    // around the client; not while the window manager animates it.
+    bool FrameWhole();
 
     Desktop& desktop_;
     std::string logPath_;

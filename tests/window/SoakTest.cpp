@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <thread>
 
 #include "RandomPlayer.h"
@@ -18,7 +20,6 @@ namespace window_test {
 namespace {
 
 using namespace std::chrono_literals;
-using Soak = WindowFixture;
 
 // Enough warming up for every cache, AddressSanitizer's quarantine included, to fill.
 constexpr int warmUpActions = 1000;
@@ -37,8 +38,14 @@ bool Settle(RunningGame& game) {
     return game.CatchUp() && game.Resize(scene::Client) && game.Activate() && game.CatchUp();
 }
 
-TEST_F(Soak, ThousandsOfRandomActionsLeaveTheGameSoundAndLean) {
-    const std::uint64_t seed = TestSeed("PELORIN_SOAK_SEED");
+class Soak : public WindowFixture {
+protected:
+    // Plays the first `actions` random actions of `seed` (the warm-up first, then the
+    // soak in checkpoints) and looks at what they left.
+    void PlayAndLook(std::uint64_t seed, int actions);
+};
+
+void Soak::PlayAndLook(std::uint64_t seed, int actions) {
     RecordProperty("seed", std::to_string(seed));
 
     // AddressSanitizer keeps freed memory in quarantine to catch late uses of it, by
@@ -50,22 +57,24 @@ TEST_F(Soak, ThousandsOfRandomActionsLeaveTheGameSoundAndLean) {
     Save(start, "ready");
     ASSERT_TRUE(ready);
 
-    std::ofstream actions(Artifact("actions.log"));
-    RandomPlayer player(game, seed, actions);
-    ASSERT_TRUE(player.Play(warmUpActions)) << player.Problem();
+    std::ofstream actionLog(Artifact("actions.log"));
+    RandomPlayer player(game, seed, actionLog);
+    const int warmUp = std::min(actions, warmUpActions);
+    ASSERT_TRUE(player.Play(warmUp)) << player.Problem();
     ASSERT_TRUE(Settle(game));
     const long warmKiB = game.Process().ResidentKiB();
-    std::printf("Soak: %ld KiB resident after warming up with %d actions\n", warmKiB,
-                warmUpActions);
+    std::printf("Soak: %ld KiB resident after warming up with %d actions\n", warmKiB, warmUp);
 
     const auto begun = std::chrono::steady_clock::now();
-    long afterKiB = 0;
-    for (int checkpoint = 1; checkpoint <= checkpoints; ++checkpoint) {
-        ASSERT_TRUE(player.Play(soakActions / checkpoints)) << player.Problem();
+    long afterKiB = warmKiB;
+    int soaked = 0;
+    while (soaked < actions - warmUp) {
+        const int checkpoint = std::min(soakActions / checkpoints, actions - warmUp - soaked);
+        ASSERT_TRUE(player.Play(checkpoint)) << player.Problem();
+        soaked += checkpoint;
         ASSERT_TRUE(Settle(game));
         afterKiB = game.Process().ResidentKiB();
-        std::printf("Soak: %ld KiB resident after %d more\n", afterKiB,
-                    checkpoint * soakActions / checkpoints);
+        std::printf("Soak: %ld KiB resident after %d more\n", afterKiB, soaked);
     }
     const auto took = std::chrono::steady_clock::now() - begun;
     Save(game.Take(), "after-the-soak");
@@ -75,9 +84,9 @@ TEST_F(Soak, ThousandsOfRandomActionsLeaveTheGameSoundAndLean) {
         "Soak: %d actions in %.1f s after warming up; of all %d: %d clicks, %d bursts of "
         "Start, %d drags, %d window switches, %d resizes, %d minimise and restore, "
         "%d pauses\n",
-        soakActions, std::chrono::duration<double>(took).count(), warmUpActions + soakActions,
-        played.Clicks, played.Bursts, played.Drags, played.Switches, played.Resizes,
-        played.Minimises, played.Pauses);
+        soaked, std::chrono::duration<double>(took).count(), warmUp + soaked, played.Clicks,
+        played.Bursts, played.Drags, played.Switches, played.Resizes, played.Minimises,
+        played.Pauses);
 
     ASSERT_TRUE(game.Process().Running()) << game.Log();
     EXPECT_FALSE(HasSanitizerReport(game.Log())) << game.Log();
@@ -98,6 +107,36 @@ TEST_F(Soak, ThousandsOfRandomActionsLeaveTheGameSoundAndLean) {
         << game.Log();
     EXPECT_FALSE(HasSanitizerReport(game.Log())) << game.Log();
 }
+
+TEST_F(Soak, ThousandsOfRandomActionsLeaveTheGameSoundAndLean) {
+    PlayAndLook(TestSeed("PELORIN_SOAK_SEED"), warmUpActions + soakActions);
+}
+
+// Runs that once went wrong, played again as far as the action they went wrong at, and
+// looked at as a whole soak is.
+struct Replay {
+    std::uint64_t Seed;
+    int Actions;
+};
+
+void PrintTo(const Replay& replay, std::ostream* out) {
+    *out << "seed " << replay.Seed << ", " << replay.Actions << " actions";
+}
+
+class SoakReplay : public Soak, public ::testing::WithParamInterface<Replay> {};
+
+TEST_P(SoakReplay, UpToWhereItOnceWentWrong) {
+    PlayAndLook(GetParam().Seed, GetParam().Actions);
+}
+
+// Both minimised the window again moments after restoring it, and the restore had
+// come before the window manager's minimising animation had taken its first step.
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakReplay,
+                         ::testing::Values(Replay{14620313522571399166U, 1353},
+                                           Replay{14873530683380742362U, 5206}),
+                         [](const ::testing::TestParamInfo<Replay>& info) {
+                             return "seed_" + std::to_string(info.param.Seed);
+                         });
 
 }  // namespace
 }  // namespace window_test

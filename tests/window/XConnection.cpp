@@ -92,6 +92,18 @@ std::optional<QRect> XConnection::RootRect(WindowId w) {
     return QRect(x, y, attributes.width, attributes.height);
 }
 
+WindowId XConnection::TopLevel(WindowId w) {
+    for (;;) {
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == None || parent == root) return w;
+        w = parent;
+    }
+}
+
 bool XConnection::Exists(WindowId w) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display_, w, &attributes) != 0;

@@ -45,6 +45,9 @@ public:
 
     // Where a window's (0,0) is on the root, and its size; nothing once it is gone.
     std::optional<QRect> RootRect(WindowId w);
+    // The ancestor of `w` that is a child of the root (for a managed window, the window
+    // manager's frame); `w` itself when it is one, 0 once it is gone.
+    WindowId TopLevel(WindowId w);
     [[nodiscard]] bool Exists(WindowId w);
 
     // A client message to the root as the window manager's standard asks for
