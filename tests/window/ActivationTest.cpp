@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -104,6 +105,92 @@ TEST_F(Activation, ReturningDuringTheCountdownFillsThePieAtOnceAndTheAnswerStill
         << "the answer came " << Ms(due - answer.Taken()) << " ms before it was due";
     EXPECT_EQ(scene::ReadPicture(answer)->Raised, cuedSide) << "the answer shows the cued hand";
     EXPECT_TRUE(scene::ReadPie(answer).Full());
+}
+
+// How the click on a picture of an inactive window and the window's activation reach
+// the program.
+enum class Return {
+    // The click alone: the window manager, holding the button, activates the window it
+    // lands on before it lets the press through.
+    ByTheClick,
+    // A taskbar asks for the window just before the click lands.
+    ByTaskbarThenClick,
+    // A click the window manager lets straight through, as it binds no click with
+    // Shift held: the press and release reach the program first, and the activation
+    // follows when the program asks for it.
+    ByAnUnboundClick,
+};
+
+const char* Name(Return r) {
+    switch (r) {
+        case Return::ByTheClick:
+            return "the click";
+        case Return::ByTaskbarThenClick:
+            return "taskbar then click";
+        case Return::ByAnUnboundClick:
+            break;
+    }
+    return "unbound click";
+}
+
+// As on Windows, a click on a picture of an inactive window first activates the window
+// (clearing "Time Up" and any frame), then frames the picture; the frame stays, in
+// whichever order the click and the activation reach the program.
+TEST_F(Activation, AClickOnAPictureOfAnInactiveWindowActivatesItThenFramesThePicture) {
+    RunningGame& game = StartGame();
+    XConnection& x = TheDesktop().X();
+    ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "the scene was not drawn";
+
+    for (const Return way :
+         {Return::ByTheClick, Return::ByTaskbarThenClick, Return::ByAnUnboundClick}) {
+        SCOPED_TRACE(Name(way));
+        std::string name = Name(way);
+        std::replace(name.begin(), name.end(), ' ', '-');
+        game.Click(scene::StartButton.center());
+        const auto [answered, answer] = game.WaitForShot(15s, [](const Shot& s) {
+            return scene::TimeUpShown(s) && scene::ReadPicture(s) && !scene::ReadFrame(s);
+        });
+        Save(answer, name + "-answer");
+        ASSERT_TRUE(answered) << "no answer came";
+        const QRect ink = scene::ReadPicture(answer)->Ink;
+
+        ASSERT_TRUE(game.ActivateOther());
+        ASSERT_FALSE(game.Active());
+        switch (way) {
+            case Return::ByTheClick:
+                game.Click(ink.center());
+                break;
+            case Return::ByTaskbarThenClick:
+                // Source 2, a pager; time 0, now. Nothing waits for it: the click follows
+                // at once.
+                x.SendToRoot(game.Client(), "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+                game.Click(ink.center());
+                break;
+            case Return::ByAnUnboundClick:
+                x.Key("Shift_L", true);
+                game.Click(ink.center());
+                x.Key("Shift_L", false);
+                break;
+        }
+        ASSERT_TRUE(WaitUntil(5s, [&] { return game.Active(); })) << "the window was not activated";
+        // Everything the click and the activation brought has reached the program.
+        ASSERT_TRUE(game.CatchUp());
+        ASSERT_TRUE(game.Ping());
+
+        auto activatedAndFramed = [&](const Shot& s) {
+            const auto frame = scene::ReadFrame(s);
+            return scene::TimeUpHidden(s) && frame && scene::FrameAround(s, *frame, ink);
+        };
+        const auto [framed, framedShot] = game.WaitForShot(3s, activatedAndFramed);
+        Save(framedShot, name + "-clicked");
+        EXPECT_TRUE(framed) << "the activation must clear \"Time Up\" and the click frame the "
+                               "picture";
+        // An activation handled after the click would take the frame away again.
+        std::this_thread::sleep_for(500ms);
+        const Shot later = game.Take();
+        Save(later, name + "-a-moment-later");
+        EXPECT_TRUE(activatedAndFramed(later)) << "the frame did not stay";
+    }
 }
 
 }  // namespace
