@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,9 +80,11 @@ public:
     }
 
 private:
-    static constexpr double pictureWidth = 250;
-    static constexpr double designLeftPicture = 50, designRightPicture = 700;
-    static constexpr double designLeftLabel = 48, designRightLabel = 704;
+    static constexpr double pictureWidth = scene::LeftPicture.width();
+    static constexpr double designLeftPicture = scene::LeftPicture.x();
+    static constexpr double designRightPicture = scene::RightPicture.x();
+    static constexpr double designLeftLabel = scene::LeftLabel.x();
+    static constexpr double designRightLabel = scene::RightLabel.x();
 
     double midLeft_ = 0, gapLeft_ = 0, gapRight_ = 0;
 };
