@@ -41,8 +41,10 @@ await() {
 }
 
 # Xvfb picks a free display itself and writes its number once it is ready, so runs
-# in parallel, or right after another one, never meet on the same display.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# in parallel, or right after another one, never meet on the same display. It must not
+# reset when its last client leaves: the probe below is that client, and openbox,
+# connecting while the server resets, found no display about one time in five.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 pids+=("$xvfb_pid")
 await "Xvfb to pick a display" "$xvfb_pid" grep -q . "$work/display"

@@ -1,8 +1,12 @@
-// Every return to the window, not just the first, clears the selection frame; and a
+// Every return to the window, not just the first, clears the selection frame and
+// "Time Up", and fills a running pie at once; the round goes on at its own pace; a
+// click that brings the window back counts after the return, not before it; and a
 // window brought back from minimised is back where it was.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <thread>
 
 #include "Scene.h"
@@ -13,7 +17,11 @@ namespace window_test {
 namespace {
 
 using namespace std::chrono_literals;
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
 using Activation = WindowFixture;
+
+long Ms(std::chrono::steady_clock::duration d) { return duration_cast<milliseconds>(d).count(); }
 
 TEST_F(Activation, EveryReturnToTheWindowClearsTheFrame) {
     RunningGame& game = StartGame();
@@ -47,6 +55,142 @@ TEST_F(Activation, EveryReturnToTheWindowClearsTheFrame) {
             3s, [&](const Shot& s) { return !scene::ReadFrame(s) && scene::PicturesAtStart(s); });
         Save(back, "back-" + n);
         EXPECT_TRUE(cleared) << "coming back to the window clears the frame";
+    }
+}
+
+TEST_F(Activation, ReturningDuringTheCountdownFillsThePieAtOnceAndTheAnswerStillComesOnTime) {
+    // The first round: the cue a second after the press, the answer 5750 ms after the
+    // cue. The answer may come later than that, never earlier.
+    constexpr auto cueDelay = 1000ms, countdown = 5750ms;
+    RunningGame& game = StartGame();
+    ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "the scene was not drawn";
+
+    const auto pressed = std::chrono::steady_clock::now();
+    game.Click(scene::StartButton.center());
+    // The instruction changes with the press: the hand labels seen before it are no cue.
+    const auto [cued, cueShot] = game.WaitForShot(5s, [](const Shot& s) {
+        return scene::InstructionWidth(s) > 400 && scene::ReadCue(s) && !scene::ReadPie(s).Full() &&
+               scene::TimeUpHidden(s);
+    });
+    Save(cueShot, "cue");
+    ASSERT_TRUE(cued) << "no cue after Start";
+    const scene::Side cuedSide = scene::ReadCue(cueShot)->Says;
+
+    ASSERT_TRUE(game.ActivateOther());
+    const Shot away = game.Take();
+    Save(away, "other-window-active");
+    EXPECT_FALSE(scene::ReadPie(away).Full()) << "leaving the window does not fill the pie";
+
+    ASSERT_TRUE(game.Activate());
+    const auto [full, fullShot] = game.WaitForShot(
+        3s, [](const Shot& s) { return scene::ReadPie(s).Full() && scene::TimeUpHidden(s); });
+    Save(fullShot, "back-in-the-window");
+    ASSERT_TRUE(full) << "coming back did not fill the pie";
+    // Filling by itself, the pie would not have reached half its course by now.
+    EXPECT_LT(fullShot.Taken() - cueShot.Taken(), countdown / 2)
+        << "the pie filled only " << Ms(fullShot.Taken() - cueShot.Taken())
+        << " ms after the cue: not at once";
+    const auto cueNow = scene::ReadCue(fullShot);
+    EXPECT_TRUE(cueNow && cueNow->Ink == scene::ReadCue(cueShot)->Ink) << "the cue stays";
+    EXPECT_TRUE(scene::AllWhite(fullShot, scene::PictureRows)) << "no answer yet";
+
+    const auto due = pressed + cueDelay + countdown;
+    const auto [answered, answer] = game.WaitForShot(
+        duration_cast<milliseconds>(due - std::chrono::steady_clock::now()) + 3s,
+        [](const Shot& s) { return scene::TimeUpShown(s) && scene::ReadPicture(s); });
+    Save(answer, "answer");
+    ASSERT_TRUE(answered) << "the answer never came after coming back";
+    std::printf("Answer %ld ms after the press, due after %ld ms\n", Ms(answer.Taken() - pressed),
+                Ms(due - pressed));
+    EXPECT_GE(answer.Taken(), due)
+        << "the answer came " << Ms(due - answer.Taken()) << " ms before it was due";
+    EXPECT_EQ(scene::ReadPicture(answer)->Raised, cuedSide) << "the answer shows the cued hand";
+    EXPECT_TRUE(scene::ReadPie(answer).Full());
+}
+
+// How the click on a picture of an inactive window and the window's activation reach
+// the program.
+enum class Return {
+    // The click alone: the window manager, holding the button, activates the window it
+    // lands on before it lets the press through.
+    ByTheClick,
+    // A taskbar asks for the window just before the click lands.
+    ByTaskbarThenClick,
+    // A click the window manager lets straight through, as it binds no click with
+    // Shift held: the press and release reach the program first, and the activation
+    // follows when the program asks for it.
+    ByAnUnboundClick,
+};
+
+const char* Name(Return r) {
+    switch (r) {
+        case Return::ByTheClick:
+            return "the click";
+        case Return::ByTaskbarThenClick:
+            return "taskbar then click";
+        case Return::ByAnUnboundClick:
+            break;
+    }
+    return "unbound click";
+}
+
+// As on Windows, a click on a picture of an inactive window first activates the window
+// (clearing "Time Up" and any frame), then frames the picture; the frame stays, in
+// whichever order the click and the activation reach the program.
+TEST_F(Activation, AClickOnAPictureOfAnInactiveWindowActivatesItThenFramesThePicture) {
+    RunningGame& game = StartGame();
+    XConnection& x = TheDesktop().X();
+    ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "the scene was not drawn";
+
+    for (const Return way :
+         {Return::ByTheClick, Return::ByTaskbarThenClick, Return::ByAnUnboundClick}) {
+        SCOPED_TRACE(Name(way));
+        std::string name = Name(way);
+        std::replace(name.begin(), name.end(), ' ', '-');
+        game.Click(scene::StartButton.center());
+        const auto [answered, answer] = game.WaitForShot(15s, [](const Shot& s) {
+            return scene::TimeUpShown(s) && scene::ReadPicture(s) && !scene::ReadFrame(s);
+        });
+        Save(answer, name + "-answer");
+        ASSERT_TRUE(answered) << "no answer came";
+        const QRect ink = scene::ReadPicture(answer)->Ink;
+
+        ASSERT_TRUE(game.ActivateOther());
+        ASSERT_FALSE(game.Active());
+        switch (way) {
+            case Return::ByTheClick:
+                game.Click(ink.center());
+                break;
+            case Return::ByTaskbarThenClick:
+                // Source 2, a pager; time 0, now. Nothing waits for it: the click follows
+                // at once.
+                x.SendToRoot(game.Client(), "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+                game.Click(ink.center());
+                break;
+            case Return::ByAnUnboundClick:
+                x.Key("Shift_L", true);
+                game.Click(ink.center());
+                x.Key("Shift_L", false);
+                break;
+        }
+        ASSERT_TRUE(WaitUntil(5s, [&] { return game.Active(); })) << "the window was not activated";
+        // Everything the click and the activation brought has reached the program.
+        ASSERT_TRUE(game.CatchUp());
+        ASSERT_TRUE(game.Ping());
+
+        auto activatedAndFramed = [&](const Shot& s) {
+            const auto frame = scene::ReadFrame(s);
+            return scene::TimeUpHidden(s) && frame && scene::FrameAround(s, *frame, ink);
+        };
+        const auto [framed, framedShot] = game.WaitForShot(3s, activatedAndFramed);
+        Save(framedShot, name + "-clicked");
+        EXPECT_TRUE(framed) << "the activation must clear \"Time Up\" and the click frame the "
+                               "picture";
+        // An activation handled after the click would take the frame away again.
+        std::this_thread::sleep_for(500ms);
+        const Shot later = game.Take();
+        Save(later, name + "-a-moment-later");
+        EXPECT_TRUE(activatedAndFramed(later)) << "the frame did not stay";
     }
 }
 

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "Waiting.h"
@@ -22,6 +25,42 @@ constexpr int screenWidth = 1440;
 constexpr int screenHeight = 1080;
 constexpr int topPanel = 36;
 constexpr int leftPanel = 64;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// The packaged configuration under `configHome`, naming a copy of the packaged theme
+// under `dataHome` whose frame borders are `border` pixels wide.
+void WriteWideFrameTheme(const std::string& configHome, const std::string& dataHome, int border) {
+    std::string rc = ReadFile("/etc/xdg/openbox/rc.xml");
+    const size_t theme = rc.find("<theme>");
+    const size_t open = rc.find("<name>", theme);
+    const size_t close = rc.find("</name>", open);
+    if (theme == std::string::npos || open == std::string::npos || close == std::string::npos) {
+        throw std::runtime_error("the packaged openbox configuration names no theme");
+    }
+    const size_t nameAt = open + std::string("<name>").size();
+    const std::string packaged = rc.substr(nameAt, close - nameAt);
+    const std::string wide = "PelorinWideFrame";
+    rc.replace(nameAt, close - nameAt, wide);
+    // A theme is an X resource file: a later line overrides an earlier one.
+    const std::string themerc = ReadFile("/usr/share/themes/" + packaged + "/openbox-3/themerc") +
+                                "\nborder.width: " + std::to_string(border) + "\n";
+    WriteFile(configHome + "/openbox/rc.xml", rc);
+    WriteFile(dataHome + "/themes/" + wide + "/openbox-3/themerc", themerc);
+}
 
 }  // namespace
 
@@ -53,7 +92,7 @@ bool Desktop::StartServer(int display, const std::string& logDir) {
     return true;
 }
 
-Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir) {
+Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir, int frameBorder) {
     for (int display : displays) {
         if (StartServer(display, logDir)) break;
     }
@@ -69,13 +108,19 @@ Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir) {
                 {leftPanel, 0, 0, 0, topPanel, screenHeight - 1, 0, 0, 0, 0, 0, 0});
     other_ = CreateOtherWindow({screenWidth - 150, topPanel + 20, 120, 80});
 
-    // The window manager reads its own configuration only: the packaged defaults.
+    // The window manager reads its own configuration only: the packaged defaults, or
+    // those with a wider frame.
     const std::string config = logDir + "/openbox-config";
     mkdir(config.c_str(), 0755);
-    windowManager_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{PELORIN_OPENBOX, "--sm-disable"},
-        Environment({"XDG_CONFIG_HOME=" + config, "XDG_CACHE_HOME=" + config}),
-        logDir + "/openbox.log");
+    std::vector<std::string> settings{"XDG_CONFIG_HOME=" + config, "XDG_CACHE_HOME=" + config};
+    if (frameBorder > 0) {
+        const std::string data = logDir + "/openbox-data";
+        WriteWideFrameTheme(config, data, frameBorder);
+        settings.push_back("XDG_DATA_HOME=" + data);
+    }
+    windowManager_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{PELORIN_OPENBOX, "--sm-disable"},
+                                       Environment(settings), logDir + "/openbox.log");
     const QRect expected(leftPanel, topPanel, screenWidth - leftPanel, screenHeight - topPanel);
     const bool managing = WaitUntil(std::chrono::seconds(10), [&] {
         const auto clients = x_->Longs(x_->Root(), "_NET_CLIENT_LIST");

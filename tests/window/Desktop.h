@@ -17,7 +17,10 @@ namespace window_test {
 class Desktop {
 public:
     // Takes the first display number of `displays` that is free; logs go to `logDir`.
-    Desktop(const std::vector<int>& displays, const std::string& logDir);
+    // With a `frameBorder` above 0 the window manager draws its packaged theme with
+    // borders that many pixels wide on each side, so that a window's outer size stands
+    // clearly apart from its client size.
+    Desktop(const std::vector<int>& displays, const std::string& logDir, int frameBorder = 0);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;

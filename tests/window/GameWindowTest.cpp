@@ -1,14 +1,18 @@
-// The window itself: its caption, size, place and window-manager hints, and how the
-// board takes a resize.
+// The window itself: its caption, size, place and window-manager hints, how the
+// board takes a resize, and how closing it ends the program.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "Scene.h"
+#include "Waiting.h"
 #include "WindowFixture.h"
 
 namespace window_test {
 namespace {
 
+using namespace std::chrono_literals;
 using GameWindow = WindowFixture;
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
@@ -108,6 +112,37 @@ TEST_F(GameWindow, ResizeGrowsTheBoardAndLeavesEverythingWhereItWas) {
     });
     Save(restored, "resized-back");
     EXPECT_TRUE(back) << "back at its own size, the window looks as it did at first";
+}
+
+TEST_F(GameWindow, ClosingItDuringACountdownEndsTheProgramAtOnceWithExitCodeZero) {
+    RunningGame& game = StartGame();
+    ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "the scene was not drawn";
+
+    // Counting down: a cue up, the pie part filled, no answer yet.
+    game.Click(scene::StartButton.center());
+    const auto [counting, shot] = game.WaitForShot(5s, [](const Shot& s) {
+        const scene::PieQuarters pie = scene::ReadPie(s);
+        return scene::ReadCue(s) && scene::TimeUpHidden(s) && pie.Filled[0] && !pie.Full() &&
+               scene::AllWhite(s, scene::PictureRows);
+    });
+    Save(shot, "counting-down");
+    ASSERT_TRUE(counting) << "no countdown came after Start";
+
+    // The close button, through the window manager; no prompt, nothing to answer.
+    const auto asked = std::chrono::steady_clock::now();
+    game.Close();
+    const auto status = game.Process().WaitExit(10s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - asked);
+    ASSERT_TRUE(status) << "still running 10 s after its window was closed";
+    std::printf("Closed during the countdown: ended %lld ms after the request\n",
+                static_cast<long long>(took.count()));
+    EXPECT_LT(took, 3s) << "the program took too long to end";
+    EXPECT_TRUE(status->Exited) << "killed by signal " << status->Signal;
+    EXPECT_EQ(status->Code, 0);
+    // The server takes the window down once it sees the program's connection close.
+    EXPECT_TRUE(WaitUntil(5s, [&] { return !TheDesktop().X().Exists(game.Client()); }))
+        << "the window outlived the program";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void WindowFixture::SetUp() {
         std::string(PELORIN_WINDOW_ARTIFACTS) + "/" + info->test_suite_name() + "." + info->name();
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    desktop_ = std::make_unique<Desktop>(TestDisplays(), folder_);
+    desktop_ = std::make_unique<Desktop>(TestDisplays(), folder_, FrameBorder());
 }
 
 void WindowFixture::TearDown() {

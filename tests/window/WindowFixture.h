@@ -20,6 +20,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // How wide the window manager draws the frame's borders on this test's desktop;
+    // 0 keeps its packaged theme.
+    [[nodiscard]] virtual int FrameBorder() const { return 0; }
+
     // Starts the program under test (again), replacing any one running; `environment`
     // ("NAME=value") adds to or replaces the sanitizers' settings.
     RunningGame& StartGame(const std::vector<std::string>& environment = {});

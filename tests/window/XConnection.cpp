@@ -140,6 +140,11 @@ void XConnection::Button(bool down, unsigned button) {
     XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
 }
 
+void XConnection::Key(const char* keysym, bool down) {
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+}
+
 QPoint XConnection::PointerPosition() {
     Window root = None, child = None;
     int rootX = 0, rootY = 0, x = 0, y = 0;

@@ -59,6 +59,8 @@ public:
     // Input through XTest, at root coordinates.
     void MovePointer(QPoint at);
     void Button(bool down, unsigned button = 1);
+    // A key by its keysym name ("Shift_L"...).
+    void Key(const char* keysym, bool down);
     // Where the server has the pointer now.
     [[nodiscard]] QPoint PointerPosition();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "../Geometry.h"
 
@@ -85,6 +86,15 @@ void FormWindow::paintEvent(QPaintEvent* event) {
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
+    // A click on an inactive window activates it, and the activation comes first: it
+    // hides what the click may show. Under X the focus may come only after the press,
+    // even after the whole click (a window manager that lets the click through, or Qt
+    // asking for the focus as it takes the press), so the press runs the activation
+    // itself and the late report is taken for this one.
+    if (!isActiveWindow() && !activatedByPress_) {
+        activatedByPress_ = true;
+        Activated();
+    }
     if (event->button() == Qt::LeftButton) form_.MouseDown(ToPoint(event->position()));
 }
 
@@ -104,10 +114,19 @@ void FormWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange) return;
     if (!isActiveWindow()) {
+        activatedByPress_ = false;
         // A press whose release goes to another window never becomes a click.
         form_.CancelMouse();
         return;
     }
+    if (std::exchange(activatedByPress_, false)) {
+        UpdateOuterWidth();
+        return;
+    }
+    Activated();
+}
+
+void FormWindow::Activated() {
     UpdateOuterWidth();
     form_.Activate();
 }

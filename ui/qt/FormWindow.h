@@ -56,12 +56,16 @@ private:
     void ArmWakeUp();
     void WakeUp();
     void UpdateOuterWidth();
+    void Activated();
 
     TForm& form_;
     Scheduler& scheduler_;
     ScenePainter& painter_;
     WakeUpTimer wake_;
     bool centredOnFrame_ = false;
+    // A press on the inactive window has run the activation that the window manager
+    // has yet to report.
+    bool activatedByPress_ = false;
     long paintCount_ = 0;
     std::function<void(const PaintRecord&)> paintObserver_;
     std::optional<Nanos> firstChange_;
