@@ -98,7 +98,8 @@ make_run() {
     done
     if [ -n "$window" ]; then
         echo "the window appeared: $window"
-        DISPLAY="$display" xdotool windowclose "$window" 2>/dev/null || true
+        # Closed as its close button does it: through the window manager.
+        DISPLAY="$display" wmctrl -i -c "$window" 2>/dev/null || true
     fi
     wait $make_pid
     local rc=$?
@@ -120,8 +121,9 @@ install_package() {
 if [ $do_commands = 1 ]; then
     clone="$out/clone-commands"
     fresh_clone "$clone"
-    command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v openbox >/dev/null ||
-        (cd "$clone" && make test-deps >/dev/null)
+    for tool in Xvfb xdotool openbox wmctrl; do
+        command -v $tool >/dev/null || { (cd "$clone" && make test-deps windows-test-deps >/dev/null); break; }
+    done
     step make-run "$clone" make_run
     step make-lint "$clone" make lint
     step make-package "$clone" make package &&
