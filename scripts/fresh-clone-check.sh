@@ -4,14 +4,18 @@
 # once, in one more fresh clone. A run that fails keeps its clone for a look; the
 # others are removed as they finish. Prints one line per step and a closing count.
 #
-#   scripts/fresh-clone-check.sh [-n RUNS] [--tests-only | --commands-only] [-o DIR]
+#   scripts/fresh-clone-check.sh [-n RUNS] [--tests-only | --commands-only] [--ccache] [-o DIR]
 #
 # Clones what is committed on the current branch, not the working tree: what CI sees.
+# With --ccache the clones share a compiler cache of their own, empty at the start, so
+# that the first run builds everything cold and the later ones spend their time on the
+# tests.
 set -uo pipefail
 
 runs=10
 do_tests=1
 do_commands=1
+use_ccache=0
 out="${TMPDIR:-/tmp}/pelorin-fresh-clones"
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -19,7 +23,8 @@ while [ $# -gt 0 ]; do
         -o) out="$2"; shift 2 ;;
         --tests-only) do_commands=0; shift ;;
         --commands-only) do_tests=0; shift ;;
-        *) echo "usage: $0 [-n RUNS] [--tests-only | --commands-only] [-o DIR]" >&2; exit 2 ;;
+        --ccache) use_ccache=1; shift ;;
+        *) echo "usage: $0 [-n RUNS] [--tests-only | --commands-only] [--ccache] [-o DIR]" >&2; exit 2 ;;
     esac
 done
 
@@ -56,7 +61,15 @@ step() {
     return $rc
 }
 
-say "commit $commit, $(nproc) processors, $(date -u +%FT%TZ)"
+if [ $use_ccache = 1 ]; then
+    command -v ccache >/dev/null || { echo "ccache is not installed" >&2; exit 2; }
+    rm -rf "$out/ccache"
+    # CMake takes its compiler launcher from here when a tree is first configured.
+    export CCACHE_DIR="$out/ccache" CCACHE_BASEDIR="$out" CCACHE_NOHASHDIR=1
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+
+say "commit $commit, $(nproc) processors, $(date -u +%FT%TZ)$([ $use_ccache = 1 ] && echo ', one compiler cache for all clones')"
 
 if [ $do_tests = 1 ]; then
     passed=0
