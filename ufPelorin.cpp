@@ -1,13 +1,28 @@
 #include "ufPelorin.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "Rounds.h"
 
 TprjBrizzam* prjBrizzam = nullptr;
 
+namespace {
+
+// What a round writes into the labels.
+constexpr std::string_view instructionText = "請按指示舉上左手或右手";
+constexpr std::string_view leftCueText = "舉左手";
+constexpr std::string_view rightCueText = "舉右手";
+
+}  // namespace
+
 TprjBrizzam::TprjBrizzam(ui::TApplication& application) : ui::TForm(application, "prjBrizzam") {
     BuildScene();
+    // Known from the start, so that the faces chosen for the labels draw them too.
+    txtInstruction->SetLaterTexts({std::string(instructionText)});
+    txtLeft->SetLaterTexts({std::string(leftCueText)});
+    txtRight->SetLaterTexts({std::string(rightCueText)});
 }
 
 // Every activation, the first one included: clears what belongs to the last round and
@@ -37,9 +52,9 @@ void TprjBrizzam::btnStartClick(ui::TComponent*) {
     imgRight->SetVisible(false);
     txtLeft->SetVisible(false);
     txtRight->SetVisible(false);
-    txtInstruction->SetText("請按指示舉上左手或右手");
-    txtLeft->SetText("舉左手");
-    txtRight->SetText("舉右手");
+    txtInstruction->SetText(std::string(instructionText));
+    txtLeft->SetText(std::string(leftCueText));
+    txtRight->SetText(std::string(rightCueText));
     // The countdown of the last round, if still running, goes on until the cue.
     timNext->SetEnabled(true);
 }

@@ -19,7 +19,7 @@ public:
 
     // As the Qt host runs the window, with an observer on its paints.
     int Run(ui::TForm& mainForm, ui::Scheduler& scheduler) override {
-        ui::qt::FormWindow window(mainForm, scheduler, qt_.Painter());
+        ui::qt::FormWindow window(mainForm, scheduler, qt_.Planner(), qt_.Painter());
         bool reported = false;
         window.SetPaintObserver([&reported](const ui::qt::PaintRecord& record) {
             if (reported) return;

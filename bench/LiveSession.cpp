@@ -79,7 +79,8 @@ LiveSession::LiveSession(int& argc, char** argv, int rounds, double idleSeconds,
     host_ = host.get();
     app_ = std::make_unique<ui::TApplication>(host_->GetClock(), 1, std::move(host));
     app_->CreateForm(form_);
-    window_ = std::make_unique<ui::qt::FormWindow>(*form_, app_->GetScheduler(), host_->Painter());
+    window_ = std::make_unique<ui::qt::FormWindow>(*form_, app_->GetScheduler(), host_->Planner(),
+                                                      host_->Painter());
     window_->SetPaintObserver([this](const ui::qt::PaintRecord& r) { OnPaint(r); });
 
     const ui::RectF pie = form_->TimeLeftPie->PaintArea();

@@ -39,6 +39,7 @@ public:
         auto created = std::make_unique<T>(*this);
         form = created.get();
         forms_.push_back(std::move(created));
+        form->Loaded();
     }
 
     int Run();

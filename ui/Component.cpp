@@ -26,4 +26,8 @@ void TComponent::SendToBack() {
 
 TForm* TComponent::Root() { return parent_ ? parent_->Root() : nullptr; }
 
+void TComponent::Loaded() {
+    for (const auto& child : children_) child->Loaded();
+}
+
 }  // namespace ui

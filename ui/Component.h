@@ -47,6 +47,10 @@ public:
     [[nodiscard]] virtual TForm* Root();
     [[nodiscard]] virtual TControl* AsControl() { return nullptr; }
 
+    // Runs once the whole window is built, for this node and then its children:
+    // whatever depends on the other objects of the window is settled here.
+    virtual void Loaded();
+
 protected:
     // Destroys the children, last created first.
     void DestroyChildren();

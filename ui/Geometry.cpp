@@ -18,6 +18,31 @@ float PieSweep(float startAngle, float endAngle) {
     return std::clamp(endAngle - startAngle, -360.0f, 360.0f);
 }
 
+std::vector<PointF> WedgeOutline(const RectF& oval, float startAngle, float sweep) {
+    std::vector<PointF> points;
+    const double rx = oval.Width / 2.0;
+    const double ry = oval.Height / 2.0;
+    const double turn = std::clamp(static_cast<double>(sweep), -360.0, 360.0);
+    if (rx <= 0 || ry <= 0 || turn == 0) return points;
+    const PointF centre{static_cast<float>(oval.Left + rx), static_cast<float>(oval.Top + ry)};
+    constexpr double maxStepDegrees = 2;
+    constexpr double maxStepDp = 1;
+    const double span = turn * std::numbers::pi / 180.0;
+    const double arcLength = std::abs(span) * std::max(rx, ry);
+    const auto segments = static_cast<int>(std::clamp(
+        std::ceil(std::max(std::abs(turn) / maxStepDegrees, arcLength / maxStepDp)), 1.0, 4096.0));
+    points.reserve(static_cast<std::size_t>(segments) + 3);
+    points.push_back(centre);
+    const double from = startAngle * std::numbers::pi / 180.0;
+    for (int i = 0; i <= segments; ++i) {
+        const double a = from + span * i / segments;
+        points.push_back({static_cast<float>(centre.X + rx * std::cos(a)),
+                          static_cast<float>(centre.Y + ry * std::sin(a))});
+    }
+    points.push_back(centre);
+    return points;
+}
+
 bool WedgeContains(const RectF& box, float startAngle, float endAngle, PointF p) {
     if (box.IsEmpty()) return false;
     const double rx = box.Width / 2.0;

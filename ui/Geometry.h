@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "Types.h"
 
 // Pure geometry shared by hosts and tests.
@@ -12,6 +14,14 @@ namespace ui {
 // The sweep of a pie wedge in degrees, clockwise positive, limited to one full turn
 // either way: anything beyond a full turn still draws a full disc.
 [[nodiscard]] float PieSweep(float startAngle, float endAngle);
+
+// The outline of a pie wedge as one polygon: the centre, points along the arc of the
+// ellipse inscribed in `oval` from `startAngle` sweeping `sweep` degrees (clockwise
+// positive, 0 at 3 o'clock), and the centre again. A full turn keeps that shape, so
+// its outline still runs from the centre to where the arc starts; an empty sweep has
+// no outline. Points stand at most 2 degrees and about one DP of arc apart: smooth at
+// twice the DP resolution.
+[[nodiscard]] std::vector<PointF> WedgeOutline(const RectF& oval, float startAngle, float sweep);
 
 // Whether a point lies in the wedge of the ellipse inscribed in `box`, from
 // `startAngle` sweeping to `endAngle` (degrees, 0 at 3 o'clock, clockwise positive).

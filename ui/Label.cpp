@@ -1,6 +1,7 @@
 #include "Label.h"
 
 #include "Form.h"
+#include "SceneTexts.h"
 
 namespace ui {
 
@@ -36,6 +37,11 @@ void TLabel::Resized() {
     if (!fitting_) Refit();
 }
 
+void TLabel::Loaded() {
+    Refit();
+    TControl::Loaded();
+}
+
 void TLabel::Refit() {
     TForm* form = Root();
     if (!autoSize_ || !form) return;
@@ -43,7 +49,8 @@ void TLabel::Refit() {
     // them. Measured then, it would load the platform's default font for nothing.
     if (text_.empty() && font_ == TFont{}) return;
     fitting_ = true;
-    SetHeight(form->Metrics().WrappedHeight(text_, font_, Width()));
+    SetHeight(form->Metrics().WrappedHeight(text_, font_, Width(),
+                                            CoverageSample(*form, font_.Family)));
     fitting_ = false;
 }
 

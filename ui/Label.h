@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Control.h"
 
@@ -23,15 +24,22 @@ public:
     [[nodiscard]] bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
 
+    // Texts the window will put in this label later: its face is chosen to draw them too.
+    [[nodiscard]] const std::vector<std::string>& LaterTexts() const { return laterTexts_; }
+    void SetLaterTexts(std::vector<std::string> texts) { laterTexts_ = std::move(texts); }
+
     // Refits the height to the text, as the window's text measure sees it.
     void Refit();
 
 protected:
     void Attached() override { Refit(); }
+    // The face may change once every text of the window is known.
+    void Loaded() override;
     void Resized() override;
 
 private:
     std::string text_;
+    std::vector<std::string> laterTexts_;
     TFont font_;
     TAlphaColor fontColor_ = claBlack;
     bool autoSize_ = true;

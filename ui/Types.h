@@ -29,6 +29,8 @@ struct RectF {
         return {Left - d, Top - d, Width + 2 * d, Height + 2 * d};
     }
     [[nodiscard]] RectF United(const RectF& o) const;
+    // The part both cover; empty (zero-sized) where they do not meet.
+    [[nodiscard]] RectF Intersected(const RectF& o) const;
     [[nodiscard]] bool Intersects(const RectF& o) const {
         return Left < o.Right() && o.Left < Right() && Top < o.Bottom() && o.Top < Bottom();
     }
@@ -43,6 +45,14 @@ inline RectF RectF::United(const RectF& o) const {
     const float r = Right() > o.Right() ? Right() : o.Right();
     const float b = Bottom() > o.Bottom() ? Bottom() : o.Bottom();
     return {l, t, r - l, b - t};
+}
+
+inline RectF RectF::Intersected(const RectF& o) const {
+    const float l = Left > o.Left ? Left : o.Left;
+    const float t = Top > o.Top ? Top : o.Top;
+    const float r = Right() < o.Right() ? Right() : o.Right();
+    const float b = Bottom() < o.Bottom() ? Bottom() : o.Bottom();
+    return {l, t, r > l ? r - l : 0, b > t ? b - t : 0};
 }
 
 // 0xAARRGGBB.

@@ -28,8 +28,10 @@
 #include <vector>
 
 #include "ufPelorin.h"
+#include "ui/SceneTexts.h"
 #include "ui/VirtualClock.h"
 #include "ui/qt/QtHost.h"
+#include "ui/qt/StyleMetrics.h"
 
 namespace {
 
@@ -119,7 +121,7 @@ public:
     }
 
     [[nodiscard]] const FontCase& Case() const { return fontCase_; }
-    [[nodiscard]] ui::qt::ScenePainter& Painter() { return host_->Painter(); }
+    [[nodiscard]] ui::qt::QtHost& Host() { return *host_; }
 
     // A new window as the program shows it at start.
     TprjBrizzam& NewWindow() {
@@ -135,13 +137,19 @@ public:
                      QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter p(&image);
-        Painter().Paint(p, form, {0, 0, form.ClientWidth(), form.ClientHeight()});
+        host_->Painter().Paint(p, host_->Planner().Plan(form, {0, 0, form.ClientWidth(), form.ClientHeight()},
+                                                        ui::qt::StyleMetrics()));
         return image;
     }
 
-    // The face the scene's kai font resolves to: the first of its families.
-    [[nodiscard]] QString KaiFamily() {
-        return Painter().Fonts().Resolve({"DFKai-SB", 48}).families().value(0);
+    // The face the scene's kai font resolves to, for the texts of the game's window.
+    [[nodiscard]] QString KaiFamily() { return Font(NewWindow(), {"DFKai-SB", 48}).families().value(0); }
+
+    // The Qt font a scene font of the window is drawn in.
+    [[nodiscard]] const QFont& Font(const ui::TForm& form, const ui::TFont& font) {
+        const ui::FontFace face =
+            host_->Planner().Text().Face(font, ui::CoverageSample(form, font.Family));
+        return host_->Fonts().Font(face);
     }
 
 private:
@@ -237,8 +245,8 @@ void EveryGlyphIsReal(FontScene& scene) {
     form.btnStartClick(form.btnStart);
     collect();
 
-    auto glyphRuns = [&scene](const QString& text, const ui::TFont& font) {
-        QTextLayout layout(text, scene.Painter().Fonts().Resolve(font));
+    auto glyphRuns = [&scene, &form](const QString& text, const ui::TFont& font) {
+        QTextLayout layout(text, scene.Font(form, font));
         layout.beginLayout();
         while (layout.createLine().isValid()) {
         }

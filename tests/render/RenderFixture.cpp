@@ -1,6 +1,9 @@
 #include "RenderFixture.h"
 
 #include <QPainter>
+#include <variant>
+
+#include "ui/qt/StyleMetrics.h"
 #include <cmath>
 #include <cstdlib>
 
@@ -11,9 +14,21 @@ QImage RenderFixture::Render(qreal dpr) {
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::black);
     QPainter p(&image);
-    painter.Paint(p, *form, {0, 0, form->ClientWidth(), form->ClientHeight()});
+    painter.Paint(p, Plan());
     p.end();
     return image;
+}
+
+ui::PaintPlan RenderFixture::Plan() {
+    return planner.Plan(*form, {0, 0, form->ClientWidth(), form->ClientHeight()},
+                        ui::qt::StyleMetrics());
+}
+
+std::vector<ui::TextLine> RenderFixture::ButtonLines() {
+    for (const ui::Primitive& primitive : Plan().Primitives) {
+        if (const auto* button = std::get_if<ui::ButtonPanel>(&primitive)) return button->Lines;
+    }
+    return {};
 }
 
 QColor PixelAt(const QImage& image, double x, double y) {

@@ -6,19 +6,22 @@
 #include <QImage>
 
 #include "ufPelorin.h"
+#include "ui/ScenePlanner.h"
+#include "ui/TextLayout.h"
 #include "ui/VirtualClock.h"
+#include "ui/qt/FontResolver.h"
 #include "ui/qt/ScenePainter.h"
 
-// Lends the Qt painter's text measure to a window that is never shown.
+// Lends the Qt host's text measure to a window that is never shown.
 class OffscreenHost final : public ui::Host {
 public:
-    explicit OffscreenHost(ui::qt::ScenePainter& painter) : painter_(painter) {}
+    explicit OffscreenHost(ui::TextLayout& layout) : layout_(layout) {}
     [[nodiscard]] const ui::Clock& GetClock() const override { return clock_; }
-    [[nodiscard]] ui::TextMetrics& Metrics() override { return painter_; }
+    [[nodiscard]] ui::TextMetrics& Metrics() override { return layout_; }
     int Run(ui::TForm&, ui::Scheduler&) override { return 0; }
 
 private:
-    ui::qt::ScenePainter& painter_;
+    ui::TextLayout& layout_;
     ui::SteadyClock clock_;
 };
 
@@ -26,17 +29,24 @@ private:
 // it at a given device pixel ratio.
 class RenderFixture : public ::testing::Test {
 protected:
-    RenderFixture() : app(clock, 3, std::make_unique<OffscreenHost>(painter)) {
+    RenderFixture() : app(clock, 3, std::make_unique<OffscreenHost>(layout)) {
         app.CreateForm(form);
         form->SetOuterWidth(1016);
         form->Activate();
     }
 
     [[nodiscard]] QImage Render(qreal dpr = 1.0);
+    // The plan of the whole window, as an offscreen paint makes it.
+    [[nodiscard]] ui::PaintPlan Plan();
+    // The lines of the button's text, as the plan places them.
+    [[nodiscard]] std::vector<ui::TextLine> ButtonLines();
 
     void AdvanceMs(int ms) { clock.Advance(std::chrono::milliseconds(ms), app.GetScheduler()); }
 
-    ui::qt::ScenePainter painter;
+    ui::qt::FontResolver fonts;
+    ui::TextLayout layout{fonts};
+    ui::ScenePlanner planner{layout};
+    ui::qt::ScenePainter painter{fonts};
     ui::VirtualClock clock;
     ui::TApplication app;
     TprjBrizzam* form = nullptr;

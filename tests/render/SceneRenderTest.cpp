@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "RenderFixture.h"
+#include "ui/SceneTexts.h"
 #include "ui/qt/FontResolver.h"
 
 namespace {
@@ -115,8 +116,12 @@ TEST_P(SceneRender, ButtonTextStandsOnTwoLines) {
     const QImage image = Render(GetParam());
     const qreal dpr = image.devicePixelRatio();
     const ui::RectF button{310, 550, 385, 129};
-    const auto lines = painter.ButtonLines(*form->btnStart);
+    const auto lines = ButtonLines();
     ASSERT_EQ(lines.size(), 2u);
+    auto boxOf = [&](int line) {
+        const ui::RectF& b = lines[line].Box;
+        return QRectF(b.Left, b.Top, b.Width, b.Height);
+    };
     // Every dark pixel inside the button, clear of its panel's edge, lies in the band of
     // one line, and each line's ink is as wide as its own characters, centred.
     Ink ink[2];
@@ -127,7 +132,7 @@ TEST_P(SceneRender, ButtonTextStandsOnTwoLines) {
             if (!Near(image.pixelColor(x, y), QColor(0, 0, 0), 90)) continue;
             const QPointF at((x + 0.5) / dpr, (y + 0.5) / dpr);
             int line = 0;
-            while (line < 2 && !lines[line].box.contains(at)) ++line;
+            while (line < 2 && !boxOf(line).contains(at)) ++line;
             if (line == 2) {
                 ++stray;
                 continue;
@@ -138,10 +143,10 @@ TEST_P(SceneRender, ButtonTextStandsOnTwoLines) {
         }
     }
     EXPECT_EQ(stray, 0) << "ink outside the two lines' bands";
-    const QFontMetricsF metrics(painter.Fonts().Resolve(form->btnStart->Font()));
+    const QFontMetricsF metrics(fonts.Font(lines[0].Font));
     for (int line = 0; line < 2; ++line) {
         SCOPED_TRACE(buttonLines[line].toStdString());
-        EXPECT_EQ(lines[line].text.toStdString(), buttonLines[line].toStdString());
+        EXPECT_EQ(lines[line].Text, buttonLines[line].toStdString());
         EXPECT_GT(ink[line].pixels, 300 * dpr * dpr);
         // The glyphs' side bearings keep the ink a little inside the characters' advance;
         // a character more or less on the line would change it by a whole 48 DP.
@@ -239,36 +244,37 @@ TEST_F(Scene, LabelHeightFollowsItsText) {
 }
 
 TEST_F(Scene, KaiTextResolvesToAFaceThatHasItsGlyphs) {
-    const QFont& font = painter.Fonts().Resolve({"DFKai-SB", 48});
-    const QString chosen = font.families().front();
+    const ui::FontFace face = layout.Face({"DFKai-SB", 48}, ui::CoverageSample(*form, "DFKai-SB"));
+    const QString chosen = fonts.Font(face).families().front();
     const QString covering =
         ui::qt::FontResolver::FirstCovering({chosen}, QStringLiteral("左右手舉開始遊戲按要求計時區請指示上或"));
     EXPECT_EQ(covering, chosen) << "the face in front must draw every character itself";
     if (QFontDatabase::families().contains(QStringLiteral("AR PL UKai TW"))) {
         EXPECT_EQ(chosen, QStringLiteral("AR PL UKai TW")) << "a kai face where one is installed";
     }
-    const QFont& arial = painter.Fonts().Resolve({"Arial", 48});
+    const QFont& arial = fonts.Font(layout.Face({"Arial", 48}, ui::CoverageSample(*form, "Arial")));
     EXPECT_TRUE(QRawFont::fromFont(arial).supportsCharacter(QLatin1Char('T')));
 }
 
 // How the layout breaks the button's text, in the kai face installed here: at the
-// spaces between the two phrases, so that each stands on a line of its own. Faces
-// whose space is narrow break elsewhere; they are not asked here.
+// spaces between the two phrases, so that each stands on a line of its own. (Faces
+// whose space is narrow break there too: the plan's tests show that with a fake face.)
 TEST_F(Scene, ButtonTextBreaksBetweenItsPhrases) {
-    const QFont& font = painter.Fonts().Resolve(form->btnStart->Font());
-    ASSERT_EQ(font.families().front().toStdString(), "AR PL UKai TW")
-        << "the kai face of fonts-arphic-ukai";
-    const auto lines = painter.ButtonLines(*form->btnStart);
+    const auto lines = ButtonLines();
     ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(fonts.Font(lines[0].Font).families().front().toStdString(), "AR PL UKai TW")
+        << "the kai face of fonts-arphic-ukai";
     const QRectF button(310, 550, 385, 129);
+    auto boxOf = [&](int line) {
+        const ui::RectF& b = lines[line].Box;
+        return QRectF(b.Left, b.Top, b.Width, b.Height);
+    };
     for (int line = 0; line < 2; ++line) {
-        EXPECT_EQ(lines[line].text.toStdString(), buttonLines[line].toStdString())
-            << "line " << line + 1;
-        EXPECT_TRUE(button.contains(lines[line].box))
-            << "line " << line + 1 << " inside the button";
+        EXPECT_EQ(lines[line].Text, buttonLines[line].toStdString()) << "line " << line + 1;
+        EXPECT_TRUE(button.contains(boxOf(line))) << "line " << line + 1 << " inside the button";
     }
-    EXPECT_LE(lines[0].box.bottom(), lines[1].box.top()) << "the first line over the second";
-    EXPECT_NEAR(lines[0].box.top() - button.top(), button.bottom() - lines[1].box.bottom(), 4)
+    EXPECT_LE(boxOf(0).bottom(), boxOf(1).top()) << "the first line over the second";
+    EXPECT_NEAR(boxOf(0).top() - button.top(), button.bottom() - boxOf(1).bottom(), 4)
         << "the two lines centred in the button";
 }
 

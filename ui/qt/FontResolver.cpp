@@ -1,48 +1,21 @@
 #include "FontResolver.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRawFont>
+#include <algorithm>
 #include <cmath>
 
 namespace ui::qt {
 
 namespace {
 
-// Characters every CJK face we use must draw: those of the scene's own texts.
-const QString cjkSample = QStringLiteral("左右手舉開始遊戲按要求計時區請指示上或");
-
-bool IsCjkRequest(const QString& family) {
-    return family.compare(QLatin1String("DFKai-SB"), Qt::CaseInsensitive) == 0 ||
-           family == QStringLiteral("標楷體");
+QString FromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 }  // namespace
-
-QStringList FontResolver::FallbackFamilies(const QString& requested) {
-    if (IsCjkRequest(requested)) {
-        return {requested,
-                QStringLiteral("標楷體"),
-                QStringLiteral("AR PL UKai TW"),
-                QStringLiteral("AR PL UKai TW MBE"),
-                QStringLiteral("AR PL UKai HK"),
-                QStringLiteral("cwTeX Q Kai"),
-                QStringLiteral("cwTeXKai"),
-                QStringLiteral("TW-Kai"),
-                QStringLiteral("AR PL UKai CN"),
-                QStringLiteral("AR PL KaitiM Big5"),
-                QStringLiteral("Noto Serif CJK TC"),
-                QStringLiteral("Noto Sans CJK TC"),
-                QStringLiteral("AR PL UMing TW"),
-                QStringLiteral("WenQuanYi Zen Hei"),
-                QStringLiteral("Droid Sans Fallback")};
-    }
-    if (requested.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) {
-        return {requested, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")};
-    }
-    return {requested};
-}
 
 QString FontResolver::FirstCovering(const QStringList& families, const QString& sample) {
     const QStringList installed = QFontDatabase::families();
@@ -59,33 +32,42 @@ QString FontResolver::FirstCovering(const QStringList& families, const QString& 
     return {};
 }
 
-const QFont& FontResolver::Resolve(const TFont& font) {
-    const QString requested = QString::fromStdString(font.Family);
-    const QString key = requested + QLatin1Char('/') + QString::number(font.Size);
-    if (auto it = fonts_.constFind(key); it != fonts_.constEnd()) return *it;
+bool FontResolver::Covers(const std::string& face, std::string_view sample) {
+    return !FirstCovering({QString::fromStdString(face)}, FromUtf8(sample)).isEmpty();
+}
 
-    QStringList families = FallbackFamilies(requested);
-    if (IsCjkRequest(requested)) {
-        // Put the first face that really has the glyphs in front; when none of the
-        // known ones is installed, any face the system has for Traditional Chinese.
-        QString chosen = FirstCovering(families, cjkSample);
-        if (chosen.isEmpty()) {
-            for (const QString& f : QFontDatabase::families(QFontDatabase::TraditionalChinese)) {
-                chosen = FirstCovering({f}, cjkSample);
-                if (!chosen.isEmpty()) break;
-            }
-        }
-        if (!chosen.isEmpty()) families.prepend(chosen);
+std::string FontResolver::AnyCjkFace(std::string_view sample) {
+    const QString text = FromUtf8(sample);
+    for (const QString& f : QFontDatabase::families(QFontDatabase::TraditionalChinese)) {
+        const QString chosen = FirstCovering({f}, text);
+        if (!chosen.isEmpty()) return chosen.toStdString();
     }
-    // No family named means the platform's own. Asked for an empty family, Qt would
+    return {};
+}
+
+const QFont& FontResolver::Font(const FontFace& face) {
+    const QString family = QString::fromStdString(face.Face);
+    const QString key = family + QLatin1Char('/') + QString::number(face.Size);
+    if (auto it = fonts_.constFind(key); it != fonts_.constEnd()) return *it;
+    // No face named means the platform's own. Asked for an empty family, Qt would
     // take the first installed one that can draw, alphabetically: a kai face here,
     // loaded only for that.
     QFont qfont = QGuiApplication::font();
-    if (!requested.isEmpty()) qfont.setFamilies(families);
-    qfont.setPixelSize(static_cast<int>(std::lround(font.Size)));
+    if (!family.isEmpty()) qfont.setFamilies({family});
+    qfont.setPixelSize(static_cast<int>(std::lround(face.Size)));
     qfont.setStyleStrategy(QFont::PreferAntialias);
     qfont.setHintingPreference(QFont::PreferNoHinting);
     return *fonts_.insert(key, qfont);
+}
+
+float FontResolver::Advance(std::string_view utf8, const FontFace& font) {
+    return static_cast<float>(QFontMetricsF(Font(font)).horizontalAdvance(FromUtf8(utf8)));
+}
+
+LineMetrics FontResolver::Line(const FontFace& font) {
+    const QFontMetricsF metrics(Font(font));
+    return {static_cast<float>(metrics.ascent()), static_cast<float>(metrics.descent()),
+            static_cast<float>(std::max<qreal>(0, metrics.leading()))};
 }
 
 }  // namespace ui::qt

@@ -5,20 +5,22 @@
 #include <QString>
 #include <QStringList>
 
-#include "../Types.h"
+#include "../TextMeasure.h"
 
 namespace ui::qt {
 
-// Turns the families the scene asks for into fonts that really hold its glyphs. The
-// kai face the design names is rarely installed, so the request falls back through
-// other Traditional Chinese kai faces, then any CJK face; Arial falls back to a face
-// with the same metrics. Resolved once per font and kept.
-class FontResolver {
+// The faces the layer chooses as Qt fonts, and what Qt knows about them: advances,
+// line heights, and which installed faces hold which characters. Each font is made
+// once and kept.
+class FontResolver final : public TextMeasure {
 public:
-    [[nodiscard]] const QFont& Resolve(const TFont& font);
+    [[nodiscard]] const QFont& Font(const FontFace& face);
 
-    // The families tried for a requested family, best first.
-    [[nodiscard]] static QStringList FallbackFamilies(const QString& requested);
+    [[nodiscard]] float Advance(std::string_view utf8, const FontFace& font) override;
+    [[nodiscard]] LineMetrics Line(const FontFace& font) override;
+    [[nodiscard]] bool Covers(const std::string& face, std::string_view sample) override;
+    [[nodiscard]] std::string AnyCjkFace(std::string_view sample) override;
+
     // The first installed family of the list whose own glyphs cover every character of
     // `sample`; empty when none does.
     [[nodiscard]] static QString FirstCovering(const QStringList& families, const QString& sample);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "../Geometry.h"
+#include "StyleMetrics.h"
 
 namespace ui::qt {
 
@@ -21,12 +22,14 @@ PointF ToPoint(const QPointF& p) {
 
 }  // namespace
 
-FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePainter& painter)
+FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
+                       ScenePainter& painter)
     : QWidget(nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       form_(form),
       scheduler_(scheduler),
+      planner_(planner),
       painter_(painter),
       wake_([this] { WakeUp(); }) {
     setWindowTitle(QString::fromStdString(form.Caption()));
@@ -68,10 +71,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = event->rect();
     painter.setClipRegion(event->region());
-    painter_.Paint(painter, form_,
-                   {static_cast<float>(r.x()), static_cast<float>(r.y()),
-                    static_cast<float>(r.width()), static_cast<float>(r.height())},
-                   this);
+    const RectF dirty{static_cast<float>(r.x()), static_cast<float>(r.y()),
+                      static_cast<float>(r.width()), static_cast<float>(r.height())};
+    painter_.Paint(painter, planner_.Plan(form_, dirty, StyleMetrics(this)), this);
     if (paintObserver_) {
         painter.end();
         PaintRecord record{.firstChange = firstChange_, .end = scheduler_.Now()};

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "../Form.h"
+#include "../ScenePlanner.h"
 #include "../Scheduler.h"
 #include "ScenePainter.h"
 #include "WakeUpTimer.h"
@@ -28,7 +29,7 @@ struct PaintRecord {
 // deadline. With nothing pending, nothing runs.
 class FormWindow final : public QWidget, private FormSurface {
 public:
-    FormWindow(TForm& form, Scheduler& scheduler, ScenePainter& painter);
+    FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner, ScenePainter& painter);
     ~FormWindow() override;
 
     // Places the frame in the middle of the screen's work area, but never so that the
@@ -60,6 +61,7 @@ private:
 
     TForm& form_;
     Scheduler& scheduler_;
+    ScenePlanner& planner_;
     ScenePainter& painter_;
     WakeUpTimer wake_;
     bool centredOnFrame_ = false;

@@ -113,7 +113,7 @@ QtHost::QtHost(int& argc, char** argv) {
 QtHost::~QtHost() = default;
 
 int QtHost::Run(TForm& mainForm, Scheduler& scheduler) {
-    FormWindow window(mainForm, scheduler, painter_);
+    FormWindow window(mainForm, scheduler, planner_, painter_);
     window.CenterOnWorkArea();
     window.show();
     const int code = QApplication::exec();

@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "../Host.h"
+#include "../ScenePlanner.h"
+#include "../TextLayout.h"
+#include "FontResolver.h"
 #include "ScenePainter.h"
 
 namespace ui::qt {
@@ -17,9 +20,11 @@ public:
     ~QtHost() override;
 
     [[nodiscard]] const Clock& GetClock() const override { return clock_; }
-    [[nodiscard]] TextMetrics& Metrics() override { return painter_; }
+    [[nodiscard]] TextMetrics& Metrics() override { return layout_; }
     int Run(TForm& mainForm, Scheduler& scheduler) override;
 
+    [[nodiscard]] FontResolver& Fonts() { return fonts_; }
+    [[nodiscard]] ScenePlanner& Planner() { return planner_; }
     [[nodiscard]] ScenePainter& Painter() { return painter_; }
 
     // Settings every Qt host process needs before its application object exists.
@@ -28,7 +33,11 @@ public:
 private:
     SteadyClock clock_;
     std::unique_ptr<QApplication> app_;
-    ScenePainter painter_;
+    // Made after the application object: fonts need it.
+    FontResolver fonts_;
+    TextLayout layout_{fonts_};
+    ScenePlanner planner_{layout_};
+    ScenePainter painter_{fonts_};
 };
 
 }  // namespace ui::qt

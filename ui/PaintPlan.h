@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Image.h"
+#include "TextMeasure.h"
+#include "Types.h"
+
+// What a paint puts on screen, worked out once by the layer, in client DP: a list of
+// primitives in paint order that every host replays with its own rasterizer.
+namespace ui {
+
+struct FillRectangle {
+    RectF Box;
+    TAlphaColor Color = claWhite;
+    friend bool operator==(const FillRectangle&, const FillRectangle&) = default;
+};
+
+// A pen of `Thickness` along `Path`, the box already shrunk by half the thickness, so
+// that the outline lies inside the shape's box.
+struct StrokeRectangle {
+    RectF Path;
+    TAlphaColor Color = claBlack;
+    float Thickness = 1;
+    friend bool operator==(const StrokeRectangle&, const StrokeRectangle&) = default;
+};
+
+// A pie wedge as one closed polygon (centre, arc, centre), filled, then outlined.
+struct WedgeShape {
+    std::vector<PointF> Outline;
+    TAlphaColor Fill = claWhite;
+    TAlphaColor Stroke = claBlack;
+    float Thickness = 1;
+    friend bool operator==(const WedgeShape&, const WedgeShape&) = default;
+};
+
+// A picture scaled into `Box`, which already keeps its aspect ratio.
+struct PictureDraw {
+    const TPicture* Picture = nullptr;
+    RectF Box;
+    friend bool operator==(const PictureDraw&, const PictureDraw&) = default;
+};
+
+// One line of text, broken and placed: `Box` is the line's own advance and height,
+// `Baseline` where its glyphs stand.
+struct TextLine {
+    std::string Text;
+    FontFace Font;
+    TAlphaColor Color = claBlack;
+    RectF Box;
+    float Baseline = 0;
+    friend bool operator==(const TextLine&, const TextLine&) = default;
+};
+
+// A push button: the platform's panel in its state, and its text placed inside the
+// contents rectangle that the platform reported.
+struct ButtonPanel {
+    RectF Box;
+    bool Pressed = false;
+    bool Active = false;
+    std::vector<TextLine> Lines;
+    friend bool operator==(const ButtonPanel&, const ButtonPanel&) = default;
+};
+
+using Primitive =
+    std::variant<FillRectangle, StrokeRectangle, WedgeShape, PictureDraw, TextLine, ButtonPanel>;
+
+struct PaintPlan {
+    // The region being painted; nothing is drawn outside it.
+    RectF Clip;
+    std::vector<Primitive> Primitives;
+    friend bool operator==(const PaintPlan&, const PaintPlan&) = default;
+};
+
+}  // namespace ui

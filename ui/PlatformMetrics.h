@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Types.h"
+
+namespace ui {
+
+// Where a push button's text goes in the platform's visual style, and its colour.
+struct ButtonLook {
+    RectF Contents;  // client DP
+    TAlphaColor TextColor = claBlack;
+};
+
+// What the platform's visual style decides for a paint: the layer places the button's
+// text from it, the host draws the panel.
+class PlatformMetrics {
+public:
+    virtual ~PlatformMetrics() = default;
+    [[nodiscard]] virtual ButtonLook Button(const RectF& box, bool pressed) const = 0;
+    // Whether the window is the active one, which some styles show on their buttons.
+    [[nodiscard]] virtual bool WindowActive() const = 0;
+};
+
+}  // namespace ui

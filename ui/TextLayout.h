@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "FontFallback.h"
+#include "LineBreaker.h"
+#include "PaintPlan.h"
+#include "TextMeasure.h"
+#include "TextMetrics.h"
+
+namespace ui {
+
+// Lays out the scene's texts from the host's measure: chooses the face, breaks the
+// lines and places them. Labels are fitted and painted from the same lines.
+class TextLayout final : public TextMetrics {
+public:
+    explicit TextLayout(TextMeasure& measure) : measure_(measure), fallback_(measure) {}
+
+    // The face and size a scene font is drawn in, given what it must draw.
+    [[nodiscard]] FontFace Face(const TFont& font, std::string_view sample);
+
+    // The lines of a text in `box`: broken at its width when `wrap`, each centred
+    // across the box, the block centred from top to bottom.
+    [[nodiscard]] std::vector<TextLine> Lay(std::string_view utf8, const TFont& font,
+                                            std::string_view sample, TAlphaColor color,
+                                            const RectF& box, bool wrap);
+
+    [[nodiscard]] float WrappedHeight(std::string_view utf8, const TFont& font, float width,
+                                      std::string_view sample) override;
+
+    [[nodiscard]] TextMeasure& Measure() { return measure_; }
+
+private:
+    [[nodiscard]] std::vector<BrokenLine> Break(std::string_view utf8, const FontFace& face,
+                                                float width, bool wrap);
+
+    TextMeasure& measure_;
+    FontFallback fallback_;
+};
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStyleOptionButton>
+
+#include "../PlatformMetrics.h"
+
+class QStyle;
+class QWidget;
+
+namespace ui::qt {
+
+// What the widget's style says about push buttons, for a paint of that widget; the
+// application's style when there is no widget (an offscreen render).
+class StyleMetrics final : public PlatformMetrics {
+public:
+    explicit StyleMetrics(const QWidget* widget = nullptr) : widget_(widget) {}
+
+    [[nodiscard]] ButtonLook Button(const RectF& box, bool pressed) const override;
+    [[nodiscard]] bool WindowActive() const override;
+
+    // The style's description of a push button in a state.
+    [[nodiscard]] static QStyleOptionButton ButtonOption(const RectF& box, bool pressed,
+                                                         bool active, const QWidget* widget);
+    [[nodiscard]] static QStyle* StyleOf(const QWidget* widget);
+
+private:
+    const QWidget* widget_;
+};
+
+}  // namespace ui::qt
