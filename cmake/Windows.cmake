@@ -15,8 +15,8 @@ set(PELORIN_WIN32_DEFINITIONS UNICODE _UNICODE NOMINMAX
 add_library(pelorin_win32 STATIC
     ui/win32/BackBuffer.cpp ui/win32/ButtonPainter.cpp ui/win32/DpiApi.cpp
     ui/win32/EventLoop.cpp ui/win32/FontResolver.cpp ui/win32/FormWindow.cpp
-    ui/win32/PictureCache.cpp ui/win32/ScenePainter.cpp ui/win32/Utf16.cpp
-    ui/win32/WakeTimer.cpp ui/win32/WedgeOutline.cpp ui/win32/Win32Host.cpp
+    ui/win32/PictureCache.cpp ui/win32/ScenePainter.cpp ui/win32/ThemeMetrics.cpp
+    ui/win32/Utf16.cpp ui/win32/WakeTimer.cpp ui/win32/Win32Host.cpp
     ui/win32/WindowPlacement.cpp)
 target_compile_definitions(pelorin_win32 PUBLIC ${PELORIN_WIN32_DEFINITIONS})
 target_link_libraries(pelorin_win32 PUBLIC pelorin_ui gdiplus uxtheme shlwapi winmm

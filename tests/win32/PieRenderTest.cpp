@@ -11,10 +11,14 @@
 
 #include "ui/Application.h"
 #include "ui/Geometry.h"
+#include "ui/ScenePlanner.h"
 #include "ui/Shapes.h"
+#include "ui/TextLayout.h"
 #include "ui/VirtualClock.h"
+#include "ui/win32/FontResolver.h"
 #include "ui/win32/GdiplusSession.h"
 #include "ui/win32/ScenePainter.h"
+#include "ui/win32/ThemeMetrics.h"
 
 namespace {
 
@@ -75,7 +79,10 @@ int main() {
         sweeps.push_back(any(random));
     }
 
-    ui::win32::ScenePainter painter;
+    ui::win32::FontResolver fonts;
+    ui::TextLayout layout(fonts);
+    ui::ScenePlanner planner(layout);
+    ui::win32::ScenePainter painter(fonts);
     Gdiplus::Bitmap bitmap(canvas, canvas, PixelFormat32bppARGB);
     const double cx = pieBox.Left + pieBox.Width / 2;
     const double cy = pieBox.Top + pieBox.Height / 2;
@@ -89,11 +96,13 @@ int main() {
         {
             Gdiplus::Graphics g(&bitmap);
             g.Clear(Gdiplus::Color(255, 255, 255, 255));
-            painter.Paint(g, *form, {1, RECT{0, 0, canvas, canvas}, nullptr, 96});
+            const ui::win32::ThemeMetrics theme(painter.Buttons(), 1, nullptr, 96);
+            painter.Paint(g, planner.Plan(*form, {0, 0, canvas, canvas}, theme),
+                          {1, RECT{0, 0, canvas, canvas}, nullptr, 96});
         }
         for (int degrees = 0; degrees < 360; degrees += 5) {
-            if (std::abs(sweep) < 360 &&
-                DistanceToEdge(degrees, start, ui::PieSweep(start, start + sweep)) < angleMargin) {
+            // A full disc keeps its edge from the centre to where its arc starts.
+            if (DistanceToEdge(degrees, start, ui::PieSweep(start, start + sweep)) < angleMargin) {
                 continue;
             }
             const double a = degrees * std::numbers::pi / 180;

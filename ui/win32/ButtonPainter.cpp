@@ -30,24 +30,20 @@ HTHEME ButtonPainter::Theme(HWND owner, UINT dpi) {
     return theme_;
 }
 
-ButtonPainter::Panel ButtonPainter::Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed,
-                                         HWND owner, UINT dpi) {
+ButtonPainter::Panel ButtonPainter::Look(const RECT& box, bool pressed, HWND owner, UINT dpi) {
     Panel panel;
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     if (HTHEME theme = Theme(owner, dpi)) {
         const int state = pressed ? PBS_PRESSED : PBS_NORMAL;
-        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &box, &clip);
-        if (FAILED(GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &box,
+        HDC screen = GetDC(nullptr);
+        if (FAILED(GetThemeBackgroundContentRect(theme, screen, BP_PUSHBUTTON, state, &box,
                                                  &panel.contents))) {
             panel.contents = box;
         }
+        if (screen) ReleaseDC(nullptr, screen);
         if (FAILED(GetThemeColor(theme, BP_PUSHBUTTON, state, TMT_TEXTCOLOR, &panel.textColor))) {
             panel.textColor = GetSysColor(COLOR_BTNTEXT);
         }
     } else {
-        RECT frame = box;
-        DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0u));
         // Inside the two-pixel bevel; a pressed classic button moves its text down
         // and right by one pixel.
         const int bevel = MulDiv(2, static_cast<int>(dpi), static_cast<int>(baseDpi));
@@ -55,8 +51,21 @@ ButtonPainter::Panel ButtonPainter::Draw(HDC dc, const RECT& box, const RECT& cl
         if (pressed) OffsetRect(&panel.contents, 1, 1);
         panel.textColor = GetSysColor(COLOR_BTNTEXT);
     }
-    RestoreDC(dc, saved);
     return panel;
+}
+
+void ButtonPainter::Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed, HWND owner,
+                         UINT dpi) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    if (HTHEME theme = Theme(owner, dpi)) {
+        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, pressed ? PBS_PRESSED : PBS_NORMAL, &box,
+                            &clip);
+    } else {
+        RECT frame = box;
+        DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0u));
+    }
+    RestoreDC(dc, saved);
 }
 
 }  // namespace ui::win32

@@ -12,7 +12,7 @@ namespace ui::win32 {
 // is active, the classic 3-D frame otherwise. Works in device pixels on a GDI device
 // context; the caller draws the text inside the contents rectangle it reports.
 class ButtonPainter {
-  public:
+public:
     ButtonPainter();
     ~ButtonPainter();
     ButtonPainter(const ButtonPainter&) = delete;
@@ -23,12 +23,15 @@ class ButtonPainter {
         COLORREF textColor = 0;
     };
 
-    Panel Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed, HWND owner, UINT dpi);
+    // Where the text of a button in `box` (device pixels) goes, and its colour.
+    [[nodiscard]] Panel Look(const RECT& box, bool pressed, HWND owner, UINT dpi);
+    // Draws the panel, clipped to `clip`.
+    void Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed, HWND owner, UINT dpi);
 
     // The theme or the DPI changed: the next Draw opens the theme again.
     void Reset();
 
-  private:
+private:
     using OpenThemeDataForDpiFn = HTHEME(WINAPI*)(HWND, LPCWSTR, UINT);
 
     HTHEME Theme(HWND owner, UINT dpi);

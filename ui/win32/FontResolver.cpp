@@ -9,18 +9,6 @@ namespace ui::win32 {
 
 namespace {
 
-// Characters every CJK face we use must draw: those of the scene's own texts.
-constexpr std::wstring_view cjkSample = L"左右手舉開始遊戲按要求計時區請指示上或";
-constexpr std::wstring_view latinSample = L"Time Up";
-
-bool SameName(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && _wcsnicmp(a.data(), b.data(), a.size()) == 0;
-}
-
-bool IsCjkRequest(std::wstring_view family) {
-    return SameName(family, L"DFKai-SB") || family == L"標楷體";
-}
-
 LOGFONTW LogFont(std::wstring_view face, BYTE charset) {
     LOGFONTW lf{};
     lf.lfHeight = -48;
@@ -44,52 +32,39 @@ int CALLBACK CollectFace(const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPA
     return 1;
 }
 
+std::unique_ptr<Gdiplus::StringFormat> LineFormat() {
+    auto format = std::unique_ptr<Gdiplus::StringFormat>(
+        Gdiplus::StringFormat::GenericTypographic()->Clone());
+    // Glyphs that overhang the line are drawn whole; the layer has broken the lines.
+    format->SetFormatFlags(format->GetFormatFlags() | Gdiplus::StringFormatFlagsNoClip |
+                           Gdiplus::StringFormatFlagsNoWrap |
+                           Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+    return format;
+}
+
 }  // namespace
 
-FontResolver::FontResolver() : dc_(CreateCompatibleDC(nullptr)) {}
+FontResolver::FontResolver()
+    : dc_(CreateCompatibleDC(nullptr)),
+      format_(LineFormat()),
+      measureBitmap_(std::make_unique<Gdiplus::Bitmap>(1, 1, PixelFormat32bppPARGB)),
+      measure_(std::make_unique<Gdiplus::Graphics>(measureBitmap_.get())) {
+    measure_->SetPageUnit(Gdiplus::UnitPixel);
+    // Glyph edges smoothed without snapping to the pixel grid, as they are drawn: text
+    // measured once in DP then keeps its size at every scale.
+    measure_->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+}
 
 FontResolver::~FontResolver() {
     fonts_.clear();
     if (dc_) DeleteDC(dc_);
 }
 
-std::vector<std::wstring> FontResolver::Candidates(std::wstring_view requested) {
-    if (IsCjkRequest(requested)) {
-        return {std::wstring(requested),
-                L"標楷體",
-                L"DFKai-SB",
-                L"AR PL UKai TW",
-                L"AR PL UKai TW MBE",
-                L"AR PL UKai HK",
-                L"cwTeX Q Kai",
-                L"cwTeX Q Kai Medium",
-                L"TW-Kai",
-                L"KaiTi",
-                L"楷体",
-                L"STKaiti",
-                L"AR PL UKai CN",
-                L"Microsoft JhengHei",
-                L"微軟正黑體",
-                L"PMingLiU",
-                L"新細明體",
-                L"MingLiU",
-                L"Microsoft YaHei",
-                L"SimSun",
-                L"Noto Serif CJK TC",
-                L"Noto Sans CJK TC",
-                L"AR PL UMing TW",
-                L"WenQuanYi Zen Hei",
-                L"WenQuanYi Micro Hei",
-                L"Droid Sans Fallback"};
-    }
-    if (SameName(requested, L"Arial")) {
-        return {std::wstring(requested), L"Liberation Sans", L"Arimo",  L"Helvetica",
-                L"DejaVu Sans",          L"Segoe UI",        L"Tahoma", L"Microsoft Sans Serif"};
-    }
-    return {std::wstring(requested)};
+bool FontResolver::Covers(const std::string& face, std::string_view sample) {
+    return CoversWide(Widen(face), Widen(sample));
 }
 
-bool FontResolver::Covers(const std::wstring& face, std::wstring_view sample) const {
+bool FontResolver::CoversWide(const std::wstring& face, std::wstring_view sample) const {
     if (!dc_ || face.empty() || face.size() >= LF_FACESIZE) return false;
     // Enumerating by name finds only installed families: CreateFont would quietly
     // substitute another face instead.
@@ -103,8 +78,10 @@ bool FontResolver::Covers(const std::wstring& face, std::wstring_view sample) co
     HGDIOBJ previous = SelectObject(dc_, font);
     std::wstring glyphs(sample);
     std::vector<WORD> indices(glyphs.size());
-    const DWORD done = GetGlyphIndicesW(dc_, glyphs.c_str(), static_cast<int>(glyphs.size()),
-                                        indices.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    const DWORD done = glyphs.empty()
+                           ? 0
+                           : GetGlyphIndicesW(dc_, glyphs.c_str(), static_cast<int>(glyphs.size()),
+                                              indices.data(), GGI_MARK_NONEXISTING_GLYPHS);
     SelectObject(dc_, previous);
     DeleteObject(font);
     if (done == GDI_ERROR) return false;
@@ -116,54 +93,61 @@ bool FontResolver::Covers(const std::wstring& face, std::wstring_view sample) co
     return family.IsAvailable() == TRUE;
 }
 
-std::wstring FontResolver::AnyCjkFace(std::wstring_view sample) const {
+std::string FontResolver::AnyCjkFace(std::string_view sample) {
+    const std::wstring wide = Widen(sample);
     for (const BYTE charset : {BYTE{CHINESEBIG5_CHARSET}, BYTE{GB2312_CHARSET}}) {
         LOGFONTW lf = LogFont({}, charset);
         std::vector<std::wstring> faces;
         EnumFontFamiliesExW(dc_, &lf, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
         for (const std::wstring& face : faces) {
-            if (Covers(face, sample)) return face;
+            if (CoversWide(face, wide)) return Narrow(face);
         }
     }
     return {};
 }
 
-std::wstring FontResolver::Choose(std::wstring_view requested) const {
-    const bool cjk = IsCjkRequest(requested);
-    const std::wstring_view sample = cjk ? cjkSample : latinSample;
-    for (const std::wstring& face : Candidates(requested)) {
-        if (Covers(face, sample)) return face;
-    }
-    if (cjk) {
-        if (std::wstring face = AnyCjkFace(sample); !face.empty()) return face;
-    }
-    // Whatever GDI+ calls sans serif: better a wrong face than no text.
-    const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
-    WCHAR name[LF_FACESIZE] = {};
-    if (generic && generic->GetFamilyName(name) == Gdiplus::Ok) return name;
-    return std::wstring(requested);
-}
-
-const std::wstring& FontResolver::Face(const std::string& family) {
-    auto it = faces_.find(family);
-    if (it == faces_.end()) it = faces_.emplace(family, Choose(Widen(family))).first;
-    return it->second;
-}
-
-const Gdiplus::Font& FontResolver::Resolve(const TFont& font) {
-    const auto key = std::make_pair(font.Family, font.Size);
+const Gdiplus::Font& FontResolver::Font(const FontFace& face) {
+    const auto key = std::make_pair(face.Face, face.Size);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        auto created = std::make_unique<Gdiplus::Font>(
-            Face(font.Family).c_str(), font.Size, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-        if (created->GetLastStatus() != Gdiplus::Ok) {
+        std::unique_ptr<Gdiplus::Font> created;
+        if (!face.Face.empty()) {
+            created = std::make_unique<Gdiplus::Font>(
+                Widen(face.Face).c_str(), face.Size, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+        }
+        // No face, or one GDI+ cannot open: whatever GDI+ calls sans serif, better a
+        // wrong face than no text.
+        if (!created || created->GetLastStatus() != Gdiplus::Ok) {
             created =
-                std::make_unique<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(), font.Size,
+                std::make_unique<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(), face.Size,
                                                 Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
         }
         it = fonts_.emplace(key, std::move(created)).first;
     }
     return *it->second;
+}
+
+float FontResolver::Advance(std::string_view utf8, const FontFace& font) {
+    const std::wstring text = Widen(utf8);
+    if (text.empty()) return 0;
+    Gdiplus::RectF bounds;
+    measure_->MeasureString(text.c_str(), static_cast<INT>(text.size()), &Font(font),
+                            Gdiplus::PointF(0, 0), format_.get(), &bounds);
+    return bounds.Width;
+}
+
+LineMetrics FontResolver::Line(const FontFace& font) {
+    const Gdiplus::Font& f = Font(font);
+    Gdiplus::FontFamily family;
+    f.GetFamily(&family);
+    const INT style = f.GetStyle();
+    const float em = static_cast<float>(family.GetEmHeight(style));
+    if (em <= 0) return {font.Size, 0, 0};
+    const float perUnit = f.GetSize() / em;
+    const float ascent = static_cast<float>(family.GetCellAscent(style)) * perUnit;
+    const float descent = static_cast<float>(family.GetCellDescent(style)) * perUnit;
+    const float spacing = static_cast<float>(family.GetLineSpacing(style)) * perUnit;
+    return {ascent, descent, std::max(spacing - ascent - descent, 0.0f)};
 }
 
 }  // namespace ui::win32

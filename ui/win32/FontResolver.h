@@ -7,39 +7,42 @@
 #include <utility>
 #include <vector>
 
-#include "../Types.h"
+#include "../TextMeasure.h"
 #include "GdiplusSession.h"
 
 namespace ui::win32 {
 
-// Turns the families the scene asks for into GDI+ fonts that really hold its glyphs.
-// GDI+ never falls back to another face for a missing glyph: a face without them
-// draws boxes. The kai face of the design is only on Traditional Chinese systems, so
-// the request falls back through other kai faces, then any CJK face; Arial falls back
-// to faces with its metrics. Each face is chosen once and kept.
-class FontResolver {
-  public:
+// The faces the layer chooses as GDI+ fonts, and what GDI and GDI+ know about them:
+// advances, line heights, and which installed faces hold which characters. GDI+ never
+// falls back to another face for a missing glyph, so a face is only taken when its
+// own glyphs cover the sample. Each font is made once and kept. Needs a running
+// GdiplusSession.
+class FontResolver final : public TextMeasure {
+public:
     FontResolver();
-    ~FontResolver();
+    ~FontResolver() override;
     FontResolver(const FontResolver&) = delete;
     FontResolver& operator=(const FontResolver&) = delete;
 
-    // The GDI+ font for a scene font, sized in DP (one DP is one pixel at 96 DPI).
-    [[nodiscard]] const Gdiplus::Font& Resolve(const TFont& font);
-    // The installed face chosen for a requested family.
-    [[nodiscard]] const std::wstring& Face(const std::string& family);
+    // The GDI+ font for a face, sized in DP (one DP is one pixel at 96 DPI).
+    [[nodiscard]] const Gdiplus::Font& Font(const FontFace& face);
+    // How text is laid out and drawn: one line, from its origin, without the padding
+    // GDI+ adds by default, trailing spaces measured.
+    [[nodiscard]] const Gdiplus::StringFormat& Format() const { return *format_; }
 
-    // The faces tried for a requested family, best first.
-    [[nodiscard]] static std::vector<std::wstring> Candidates(std::wstring_view requested);
-    // Whether `face` is installed and its own glyphs cover every character of `sample`.
-    [[nodiscard]] bool Covers(const std::wstring& face, std::wstring_view sample) const;
+    [[nodiscard]] float Advance(std::string_view utf8, const FontFace& font) override;
+    [[nodiscard]] LineMetrics Line(const FontFace& font) override;
+    [[nodiscard]] bool Covers(const std::string& face, std::string_view sample) override;
+    [[nodiscard]] std::string AnyCjkFace(std::string_view sample) override;
 
-  private:
-    [[nodiscard]] std::wstring Choose(std::wstring_view requested) const;
-    [[nodiscard]] std::wstring AnyCjkFace(std::wstring_view sample) const;
+private:
+    [[nodiscard]] bool CoversWide(const std::wstring& face, std::wstring_view sample) const;
 
     HDC dc_ = nullptr;
-    std::map<std::string, std::wstring> faces_;
+    std::unique_ptr<Gdiplus::StringFormat> format_;
+    // Text is measured on a bitmap of its own, so labels can fit before any window exists.
+    std::unique_ptr<Gdiplus::Bitmap> measureBitmap_;
+    std::unique_ptr<Gdiplus::Graphics> measure_;
     std::map<std::pair<std::string, float>, std::unique_ptr<Gdiplus::Font>> fonts_;
 };
 

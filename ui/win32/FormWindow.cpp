@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "ThemeMetrics.h"
 #include "Utf16.h"
 #include "WindowPlacement.h"
 #include "res/Resources.h"
@@ -33,8 +34,9 @@ HICON AppIcon(HINSTANCE instance, int size) {
 
 }  // namespace
 
-FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePainter& painter, const DpiApi& dpi)
-    : form_(form), scheduler_(scheduler), painter_(painter), dpiApi_(dpi) {
+FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
+                       ScenePainter& painter, const DpiApi& dpi)
+    : form_(form), scheduler_(scheduler), planner_(planner), painter_(painter), dpiApi_(dpi) {
     form_.SetSurface(this);
     scheduler_.SetOnChanged([this] {
         if (modalDepth_ > 0) ArmModalTimer();
@@ -232,7 +234,12 @@ void FormWindow::Paint() {
             g.SetClip(Gdiplus::Rect(dirty.left, dirty.top, width, height));
             const float s = Scale();
             g.ScaleTransform(s, s);
-            painter_.Paint(g, form_, PaintTarget{s, dirty, window_, dpi_});
+            const RectF dirtyDp{static_cast<float>(dirty.left) / s,
+                                static_cast<float>(dirty.top) / s,
+                                static_cast<float>(width) / s, static_cast<float>(height) / s};
+            const ThemeMetrics theme(painter_.Buttons(), s, window_, dpi_);
+            painter_.Paint(g, planner_.Plan(form_, dirtyDp, theme),
+                           PaintTarget{s, dirty, window_, dpi_});
         }
         BitBlt(screen, dirty.left, dirty.top, width, height, buffer, dirty.left, dirty.top,
                SRCCOPY);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "../Form.h"
+#include "../ScenePlanner.h"
 #include "../Scheduler.h"
 #include "BackBuffer.h"
 #include "DpiApi.h"
@@ -15,7 +16,8 @@ namespace ui::win32 {
 // activations in DP. Repaints only what the form asks for.
 class FormWindow final : private FormSurface {
   public:
-    FormWindow(TForm& form, Scheduler& scheduler, ScenePainter& painter, const DpiApi& dpi);
+    FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner, ScenePainter& painter,
+               const DpiApi& dpi);
     ~FormWindow() override;
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
@@ -52,6 +54,7 @@ class FormWindow final : private FormSurface {
 
     TForm& form_;
     Scheduler& scheduler_;
+    ScenePlanner& planner_;
     ScenePainter& painter_;
     const DpiApi& dpiApi_;
     HWND window_ = nullptr;

@@ -14,4 +14,15 @@ std::wstring Widen(std::string_view utf8) {
     return out;
 }
 
+std::string Narrow(std::wstring_view utf16) {
+    if (utf16.empty()) return {};
+    const int length = static_cast<int>(utf16.size());
+    const int narrow =
+        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, nullptr, 0, nullptr, nullptr);
+    if (narrow <= 0) return {};
+    std::string out(static_cast<std::size_t>(narrow), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, out.data(), narrow, nullptr, nullptr);
+    return out;
+}
+
 }  // namespace ui::win32

@@ -7,14 +7,17 @@ namespace ui::win32 {
 
 Win32Host::Win32Host() {
     if (gdiplus_.Ok() && FormWindow::Register(GetModuleHandleW(nullptr))) {
-        painter_ = std::make_unique<ScenePainter>();
+        fonts_ = std::make_unique<FontResolver>();
+        layout_ = std::make_unique<TextLayout>(*fonts_);
+        planner_ = std::make_unique<ScenePlanner>(*layout_);
+        painter_ = std::make_unique<ScenePainter>(*fonts_);
     }
 }
 
 Win32Host::~Win32Host() = default;
 
 int Win32Host::Run(TForm& mainForm, Scheduler& scheduler) {
-    FormWindow window(mainForm, scheduler, *painter_, dpi_);
+    FormWindow window(mainForm, scheduler, *planner_, *painter_, dpi_);
     if (!window.Create(GetModuleHandleW(nullptr))) return 1;
     EventLoop loop(scheduler);
     // As whoever started us asked: a shortcut may say "minimised".

@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "../Host.h"
+#include "../ScenePlanner.h"
+#include "../TextLayout.h"
 #include "DpiApi.h"
 #include "GdiplusSession.h"
 #include "QpcClock.h"
+#include "FontResolver.h"
 #include "ScenePainter.h"
 
 namespace ui::win32 {
@@ -21,14 +24,17 @@ class Win32Host final : public Host {
     [[nodiscard]] bool Ready() const { return painter_ != nullptr; }
 
     [[nodiscard]] const Clock& GetClock() const override { return clock_; }
-    [[nodiscard]] TextMetrics& Metrics() override { return *painter_; }
+    [[nodiscard]] TextMetrics& Metrics() override { return *layout_; }
     int Run(TForm& mainForm, Scheduler& scheduler) override;
 
   private:
     QpcClock clock_;
     DpiApi dpi_;
-    // Started first, shut down last: the painter holds GDI+ objects.
+    // Started first, shut down last: the fonts and the painter hold GDI+ objects.
     GdiplusSession gdiplus_;
+    std::unique_ptr<FontResolver> fonts_;
+    std::unique_ptr<TextLayout> layout_;
+    std::unique_ptr<ScenePlanner> planner_;
     std::unique_ptr<ScenePainter> painter_;
 };
 

@@ -1,13 +1,17 @@
 #include "WindowPlacement.h"
 
-#include <algorithm>
+#include <cmath>
+
+#include "../Geometry.h"
 
 namespace ui::win32 {
 
 POINT CentredOnWorkArea(int frameWidth, int frameHeight, const RECT& work) {
-    const LONG x = work.left + (work.right - work.left - frameWidth) / 2;
-    const LONG y = work.top + (work.bottom - work.top - frameHeight) / 2;
-    return {std::max(x, work.left), std::max(y, work.top)};
+    const PointF at = CentredFramePosition(
+        {static_cast<float>(work.left), static_cast<float>(work.top),
+         static_cast<float>(work.right - work.left), static_cast<float>(work.bottom - work.top)},
+        static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+    return {static_cast<LONG>(std::floor(at.X)), static_cast<LONG>(std::floor(at.Y))};
 }
 
 }  // namespace ui::win32

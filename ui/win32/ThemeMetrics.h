@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+#include "../PlatformMetrics.h"
+#include "ButtonPainter.h"
+
+namespace ui::win32 {
+
+// What the system's visual style says about push buttons, for a paint of a window at
+// a scale from DP to device pixels.
+class ThemeMetrics final : public PlatformMetrics {
+public:
+    ThemeMetrics(ButtonPainter& buttons, float scale, HWND window, UINT dpi)
+        : buttons_(buttons), scale_(scale), window_(window), dpi_(dpi) {}
+
+    [[nodiscard]] ButtonLook Button(const RectF& box, bool pressed) const override;
+    [[nodiscard]] bool WindowActive() const override;
+
+    // A DP rectangle on whole device pixels.
+    [[nodiscard]] static RECT DeviceRect(const RectF& r, float scale);
+
+private:
+    ButtonPainter& buttons_;
+    float scale_;
+    HWND window_;
+    UINT dpi_;
+};
+
+}  // namespace ui::win32
