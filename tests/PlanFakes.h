@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "LayoutHost.h"
 #include "ui/Application.h"
 #include "ui/PlatformMetrics.h"
 #include "ui/ScenePlanner.h"
@@ -65,24 +66,11 @@ public:
     [[nodiscard]] bool WindowActive() const override { return active; }
 };
 
-// Lends the fake face's layout to a window that is never shown.
-class FakeHost final : public ui::Host {
-public:
-    explicit FakeHost(ui::TextLayout& layout) : layout_(layout) {}
-    [[nodiscard]] const ui::Clock& GetClock() const override { return clock_; }
-    [[nodiscard]] ui::TextMetrics& Metrics() override { return layout_; }
-    int Run(ui::TForm&, ui::Scheduler&) override { return 0; }
-
-private:
-    ui::TextLayout& layout_;
-    ui::SteadyClock clock_;
-};
-
 // A window measured with the fake face, planned with the fake style.
 template <class Form>
 class PlanFixture : public ::testing::Test {
 protected:
-    PlanFixture() : app(clock, 5, std::make_unique<FakeHost>(layout)) { app.CreateForm(form); }
+    PlanFixture() : app(clock, 5, std::make_unique<LayoutHost>(layout)) { app.CreateForm(form); }
 
     [[nodiscard]] ui::PaintPlan Plan(const ui::RectF& dirty) {
         return planner.Plan(*form, dirty, style);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 
+#include "../LayoutHost.h"
 #include "ufPelorin.h"
 #include "ui/ScenePlanner.h"
 #include "ui/TextLayout.h"
@@ -12,24 +13,12 @@
 #include "ui/qt/FontResolver.h"
 #include "ui/qt/ScenePainter.h"
 
-// Lends the Qt host's text measure to a window that is never shown.
-class OffscreenHost final : public ui::Host {
-public:
-    explicit OffscreenHost(ui::TextLayout& layout) : layout_(layout) {}
-    [[nodiscard]] const ui::Clock& GetClock() const override { return clock_; }
-    [[nodiscard]] ui::TextMetrics& Metrics() override { return layout_; }
-    int Run(ui::TForm&, ui::Scheduler&) override { return 0; }
-
-private:
-    ui::TextLayout& layout_;
-    ui::SteadyClock clock_;
-};
 
 // The game's window drawn by the Qt painter into an image, as the screen would show
 // it at a given device pixel ratio.
 class RenderFixture : public ::testing::Test {
 protected:
-    RenderFixture() : app(clock, 3, std::make_unique<OffscreenHost>(layout)) {
+    RenderFixture() : app(clock, 3, std::make_unique<LayoutHost>(layout)) {
         app.CreateForm(form);
         form->SetOuterWidth(1016);
         form->Activate();
