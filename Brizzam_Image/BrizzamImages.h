@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Image.h"
+#include "ui/Picture.h"
 
 // The pictures the window shows, carried inside the program as PNG.
 namespace images {

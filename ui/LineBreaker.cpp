@@ -61,7 +61,7 @@ std::vector<BrokenLine> BreakLines(std::string_view utf8, float width, bool wrap
     const std::vector<CodePoint> text = Decode(utf8);
     std::vector<BrokenLine> lines;
     auto offset = [&](std::size_t i) { return i < text.size() ? text[i].offset : utf8.size(); };
-    auto emit = [&](std::size_t from, std::size_t to) {
+    auto addLine = [&](std::size_t from, std::size_t to) {
         const std::string_view line =
             TrimmedRight(utf8.substr(offset(from), offset(to) - offset(from)));
         lines.push_back({std::string(line), line.empty() ? 0.0f : advance(line)});
@@ -93,10 +93,10 @@ std::vector<BrokenLine> BreakLines(std::string_view utf8, float width, bool wrap
             }
             const std::size_t end = lastSpaces ? lastSpaces : lastAny ? lastAny : firstAny;
             if (end == 0) break;  // one unbreakable word: it overhangs
-            emit(start, end);
+            addLine(start, end);
             start = end;
         }
-        emit(start, hard);
+        addLine(start, hard);
         if (hard >= text.size()) break;
         start = hard + 1;
     }

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "Image.h"
+#include "Picture.h"
 #include "TextMeasure.h"
 #include "Types.h"
 

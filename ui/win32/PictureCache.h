@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "../Image.h"
+#include "../Picture.h"
 #include "GdiplusSession.h"
 
 namespace ui::win32 {

@@ -1,4 +1,4 @@
-#include "Image.h"
+#include "Picture.h"
 
 #include <array>
 #include <cstdint>
