@@ -172,13 +172,21 @@ bool FrameAround(const Shot& shot, QRect frame, QRect pictureInk) {
     const bool inside = IsYellow(shot.At(frame.left() + 7, y)) &&
                         IsYellow(shot.At(frame.right() - 7, y)) &&
                         IsYellow(shot.At(frame.center().x(), frame.top() + 7));
-    // Down the left side, beside the picture, and along the top: nine tenths of the rim
-    // red, and the three columns inside it yellow.
-    const int rows = 250;
-    const bool leftRim = shot.Count({frame.left(), frame.top() + 10, 5, rows}, IsRed) > 9 * 5 * rows / 10;
+    // Down the left side, beside the picture: on nine rows in ten the same stroke, its
+    // first four columns solid red, the three columns inside it yellow; and the top rim
+    // red along its whole width.
+    const int rows = 250, firstRow = frame.top() + 10;
+    int strokeRows = 0;
+    for (int row = firstRow; row < firstRow + rows; ++row) {
+        const int red = shot.Count({frame.left(), row, 9, 1}, IsRed);
+        strokeRows += red >= 4 && red <= 6 ? 1 : 0;
+    }
+    const bool leftRim = strokeRows > 9 * rows / 10 &&
+                         shot.Count({frame.left(), firstRow, 4, rows}, IsRed) > 9 * 4 * rows / 10;
     const bool yellowInside =
-        shot.Count({frame.left() + 6, frame.top() + 10, 3, rows}, IsYellow) > 9 * 3 * rows / 10;
-    const bool topRim = shot.Count({frame.left(), frame.top(), 270, 5}, IsRed) > 9 * 270 * 5 / 10;
+        shot.Count({frame.left() + 6, firstRow, 3, rows}, IsYellow) > 9 * 3 * rows / 10;
+    const bool topRim =
+        shot.Count({frame.left(), frame.top(), frame.width(), 5}, IsRed) > 9 * frame.width() * 5 / 10;
     return shape && centred && stroke && inside && leftRim && yellowInside && topRim;
 }
 

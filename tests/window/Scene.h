@@ -103,7 +103,7 @@ struct PieQuarters {
 // The red stroke of the selection frame; nothing when no frame shows.
 [[nodiscard]] std::optional<QRect> ReadFrame(const Shot& shot);
 // A frame as it must stand around a picture whose ink is `pictureInk`: 270 x 430
-// from 10 above and 10 left of the picture's box, a red rim five pixels wide all down
+// from 10 above and 10 left of the picture's box, a red rim about five pixels wide down
 // its left side and along its top, yellow inside.
 [[nodiscard]] bool FrameAround(const Shot& shot, QRect frame, QRect pictureInk);
 

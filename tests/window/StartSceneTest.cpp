@@ -25,8 +25,17 @@ TEST_F(StartScene, ShowsEveryPartOfTheBoardAndNothingOfARound) {
     ASSERT_TRUE(ready) << "the scene was not drawn";
 
     const int w = scene::Client.width(), h = scene::Client.height();
-    EXPECT_EQ(shot.At(0, 0), qRgb(0, 0, 0)) << "the board's black outline, top left";
-    EXPECT_EQ(shot.At(w - 1, h - 1), qRgb(0, 0, 0)) << "the board's black outline, bottom right";
+    // The board's black outline: every pixel of its edges, but where the logo stands
+    // over the bottom one; its corners are black but for the Qt painter's smoothing.
+    EXPECT_EQ(shot.Count({1, 0, w - 2, 1}, scene::IsBlack), w - 2) << "the top edge";
+    EXPECT_EQ(shot.Count({80, h - 1, w - 81, 1}, scene::IsBlack), w - 81) << "the bottom edge";
+    EXPECT_EQ(shot.Count({0, 1, 1, h - 2}, scene::IsBlack), h - 2) << "the left edge";
+    EXPECT_EQ(shot.Count({w - 1, 1, 1, h - 2}, scene::IsBlack), h - 2) << "the right edge";
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
+        const QRgb c = shot.At(corner.x(), corner.y());
+        EXPECT_TRUE(qRed(c) <= 0x40 && qGreen(c) <= 0x40 && qBlue(c) <= 0x40)
+            << "the outline's corner at " << corner.x() << "," << corner.y();
+    }
     EXPECT_TRUE(scene::IsWhite(shot.At(500, 300)) && scene::IsWhite(shot.At(20, 300)))
         << "the board is white";
 
