@@ -117,9 +117,11 @@ clean-bench:
 # server with a window manager.
 WIN_BUILD ?= build-win
 WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools
+# The window tests' harness is built in the Linux tree (TEST_PACKAGES); Wine, and a
+# virtual desktop for bench/win32/run_under_wine.sh, need these.
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine wine64 fonts-wine libxrender1 libxrandr2 \
-	libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3 python3 xvfb openbox xdotool \
-	x11-utils x11-apps wmctrl fonts-arphic-ukai fonts-liberation2
+	libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3 xvfb openbox x11-utils wmctrl \
+	fonts-arphic-ukai fonts-liberation2
 WIN_CMAKE := cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	-DCMAKE_BUILD_TYPE=Release -DPELORIN_QT=OFF -DPELORIN_TESTS=OFF
 
@@ -135,9 +137,17 @@ windows: windows-deps
 	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=OFF
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target prj_Pelorin
 
+# The Linux release tree as `make test` configures it; the Wine tests run its window
+# tests' binary, which drives the Windows program as it drives the Qt one.
+WINDOW_HARNESS_CMAKE := cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=ON \
+	-DPELORIN_WERROR=ON -DPELORIN_LINT=ON
+WINDOW_HARNESS := $(abspath $(BUILD))/tests/window/window_tests
+
 # Builds and runs the Wine part; `make test` adds its report to the closing line.
-windows-tests: windows-test-deps
-	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=ON -DPELORIN_WERROR=ON
+windows-tests: windows-test-deps test-deps
+	$(WINDOW_HARNESS_CMAKE)
+	cmake --build $(BUILD) -j $(JOBS) --target window_tests
+	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=ON -DPELORIN_WERROR=ON -DPELORIN_WINDOW_HARNESS=$(WINDOW_HARNESS)
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	$(call run_tests,$(WIN_BUILD))
 

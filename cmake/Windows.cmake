@@ -43,30 +43,44 @@ set_property(SOURCE ui/win32/res/prj_Pelorin.rc APPEND PROPERTY OBJECT_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/Resources.h)
 
 # The program under Wine, in a virtual X server with a window manager, clicked and
-# checked by its pixels. The Wine prefix is made once by the first test.
+# checked by its pixels: the window tests of the Linux tree (tests/window), which this
+# tree cannot build, drive it with their Wine launcher. The Makefile builds them there
+# and names the binary here. The Wine prefix is made once, before the tests that use it.
 option(PELORIN_WINE_TESTS "Test the Windows program under Wine (Linux build machines)" OFF)
 if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
     enable_testing()
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
-    set(WINE_TEST ${CMAKE_CURRENT_SOURCE_DIR}/tests/win32/wine_window_test.py)
-    set(WINE_TEST_ARGS --exe $<TARGET_FILE:prj_Pelorin> --work ${CMAKE_CURRENT_BINARY_DIR}/wine-test)
-    add_test(NAME wine_prefix COMMAND Python3::Interpreter ${WINE_TEST} ${WINE_TEST_ARGS} prefix)
+    set(PELORIN_WINDOW_HARNESS "" CACHE FILEPATH
+        "window_tests of a Linux build (tests/window), which drives the program under Wine")
+    if(NOT EXISTS "${PELORIN_WINDOW_HARNESS}")
+        message(FATAL_ERROR "PELORIN_WINE_TESTS needs PELORIN_WINDOW_HARNESS: the window_tests "
+                            "binary of a Linux build with PELORIN_TESTS=ON (make test-windows "
+                            "builds one)")
+    endif()
+    set(WINE_WORK ${CMAKE_CURRENT_BINARY_DIR}/wine-test)
+    set(WINE_HARNESS ${PELORIN_WINDOW_HARNESS} --launcher=wine --exe=$<TARGET_FILE:prj_Pelorin>
+        --wine-work=${WINE_WORK})
+    add_test(NAME wine_prefix COMMAND ${WINE_HARNESS} --prepare-wine-prefix)
     set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
     # The painter alone, on a bitmap: no display needed.
     add_executable(win32_pie_render_test tests/win32/PieRenderTest.cpp)
     target_link_libraries(win32_pie_render_test PRIVATE pelorin_win32 pelorin_win32_runtime
         pelorin_warnings)
     add_test(NAME wine_pie_render COMMAND ${CMAKE_COMMAND} -E env
-             WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wine-test/prefix WINEDEBUG=-all
+             WINEPREFIX=${WINE_WORK}/prefix WINEDEBUG=-all
              WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
              wine $<TARGET_FILE:win32_pie_render_test>)
     set_tests_properties(wine_pie_render PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
-    foreach(scenario start_scene round close)
-        add_test(NAME wine_${scenario}
-                 COMMAND Python3::Interpreter ${WINE_TEST} ${WINE_TEST_ARGS} ${scenario})
-        # One X display for all of them: never two at once.
-        set_tests_properties(wine_${scenario} PROPERTIES FIXTURES_REQUIRED wine_prefix
-                             RESOURCE_LOCK wine_display TIMEOUT 300)
+    # The window tests that hold for both programs: the start scene, a round, closing.
+    foreach(scenario "start_scene|StartScene.*" "round|Round.*" "close|GameWindow.Closing*")
+        string(REPLACE "|" ";" scenario "${scenario}")
+        list(GET scenario 0 name)
+        list(GET scenario 1 filter)
+        add_test(NAME wine_${name} COMMAND ${WINE_HARNESS} --gtest_filter=${filter})
+        # Each brings its own X display; the prefix's Wine server is one for all, and
+        # each test ends it when its program ends: never two at once.
+        set_tests_properties(wine_${name} PROPERTIES FIXTURES_REQUIRED wine_prefix
+                             RESOURCE_LOCK wine_server TIMEOUT 300
+                             ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
     endforeach()
 endif()
 

@@ -35,7 +35,7 @@ TEST_F(GameWindow, HasItsCaptionSizeAndPlaceAndForbidsMinimiseAndMaximise) {
     const auto caption = x.Raw(game.Client(), "_NET_WM_NAME");
     ASSERT_TRUE(caption);
     EXPECT_EQ(caption->Type, "UTF8_STRING");
-    EXPECT_EQ(caption->Data, "Kelvara\xE3\x80\x80Sovrati") << "with an ideographic space";
+    EXPECT_EQ(caption->Data, scene::Caption) << "with an ideographic space";
 
     const auto client = game.ClientRect();
     ASSERT_TRUE(client);
@@ -114,6 +114,35 @@ TEST_F(GameWindow, ResizeGrowsTheBoardAndLeavesEverythingWhereItWas) {
     EXPECT_TRUE(back) << "back at its own size, the window looks as it did at first";
 }
 
+// The close button, through the window manager; no prompt, nothing to answer: the
+// program ends at once, with exit code 0, and its window goes with it.
+void CloseEndsTheProgram(Desktop& desktop, RunningGame& game, const char* when) {
+    const auto asked = std::chrono::steady_clock::now();
+    game.Close();
+    const auto status = game.Process().WaitExit(10s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - asked);
+    ASSERT_TRUE(status) << "still running 10 s after its window was closed";
+    std::printf("Closed %s: ended %lld ms after the request\n", when,
+                static_cast<long long>(took.count()));
+    EXPECT_LT(took, 3s) << "the program took too long to end";
+    EXPECT_TRUE(status->Exited) << "killed by signal " << status->Signal;
+    EXPECT_EQ(status->Code, 0);
+    // The server takes the window down once it sees the program's connection close.
+    EXPECT_TRUE(WaitUntil(5s, [&] { return !desktop.X().Exists(game.Client()); }))
+        << "the window outlived the program";
+}
+
+TEST_F(GameWindow, ClosingItAtTheStartSceneEndsTheProgramAtOnceWithExitCodeZero) {
+    RunningGame& game = StartGame();
+    const auto [ready, shot] = game.WaitForShot(5s, [](const Shot& s) {
+        return scene::PicturesAtStart(s) && scene::ReadPie(s).FirstQuarterOnly();
+    });
+    Save(shot, "before-close");
+    ASSERT_TRUE(ready) << "the scene was not drawn";
+    CloseEndsTheProgram(TheDesktop(), game, "at the start scene");
+}
+
 TEST_F(GameWindow, ClosingItDuringACountdownEndsTheProgramAtOnceWithExitCodeZero) {
     RunningGame& game = StartGame();
     ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "the scene was not drawn";
@@ -127,22 +156,7 @@ TEST_F(GameWindow, ClosingItDuringACountdownEndsTheProgramAtOnceWithExitCodeZero
     });
     Save(shot, "counting-down");
     ASSERT_TRUE(counting) << "no countdown came after Start";
-
-    // The close button, through the window manager; no prompt, nothing to answer.
-    const auto asked = std::chrono::steady_clock::now();
-    game.Close();
-    const auto status = game.Process().WaitExit(10s);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - asked);
-    ASSERT_TRUE(status) << "still running 10 s after its window was closed";
-    std::printf("Closed during the countdown: ended %lld ms after the request\n",
-                static_cast<long long>(took.count()));
-    EXPECT_LT(took, 3s) << "the program took too long to end";
-    EXPECT_TRUE(status->Exited) << "killed by signal " << status->Signal;
-    EXPECT_EQ(status->Code, 0);
-    // The server takes the window down once it sees the program's connection close.
-    EXPECT_TRUE(WaitUntil(5s, [&] { return !TheDesktop().X().Exists(game.Client()); }))
-        << "the window outlived the program";
+    CloseEndsTheProgram(TheDesktop(), game, "during the countdown");
 }
 
 }  // namespace

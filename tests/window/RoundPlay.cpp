@@ -26,7 +26,7 @@ std::optional<RoundSeen> PlayRound(RunningGame& game, const RoundExpectation& ex
     auto cleared = [&](const Shot& s) {
         return scene::AllWhite(s, scene::PictureRows) && scene::AllWhite(s, scene::LabelRows) &&
                scene::InstructionWidth(s) > 400 && scene::TimeUpHidden(s) &&
-               (!expected.FirstPress || scene::ReadPie(s).Empty());
+               (!expected.FirstPress || s.Count(scene::Pie, scene::IsYellow) == 0);
     };
     const auto [wasCleared, clearedShot] = game.WaitForShot(1500ms, cleared);
     save(clearedShot, "round-cleared");
@@ -84,12 +84,20 @@ std::optional<RoundSeen> PlayRound(RunningGame& game, const RoundExpectation& ex
     const auto cueNow = scene::ReadCue(answerShot);
     EXPECT_TRUE(cueNow && cueNow->Ink == cue.Ink) << "the cue stays as it was";
     EXPECT_TRUE(scene::ReadPie(answerShot).Full()) << "the pie is a full disc";
+    EXPECT_TRUE(scene::ReadPieByArea(answerShot).Full()) << "the pie is a full disc";
+    // The picture's box stands centred over the cue, and the other box stays empty.
+    const QRect box(cue.Ink.center().x() - 125, scene::LeftPicture.y(), 250, 300);
+    EXPECT_GT(answerShot.Count(box, scene::IsNotWhite), 250 * 300 * 15 / 100)
+        << "the answer picture is not under its cue";
+    const QRect other = cue.Says == scene::Side::Left ? scene::RightPicture : scene::LeftPicture;
+    EXPECT_TRUE(scene::AllWhite(answerShot, other)) << "the other picture shows too";
     std::printf("Round: cleared after %ld ms, cue \"%s\" after %ld ms, Time Up %ld ms later\n",
                 Ms(clearedShot.Taken() - pressed), scene::Name(cue.Says), cueAt, countdown);
-    return RoundSeen{cue.Says, picture->Ink};
+    return RoundSeen{cue.Says, picture->Ink, cue.Ink};
 }
 
-void SelectAnswer(RunningGame& game, const RoundSeen& round, const SaveShot& save) {
+std::optional<QRect> SelectAnswer(RunningGame& game, const RoundSeen& round,
+                                  const SaveShot& save) {
     game.Click(round.PictureInk.center());
     const auto [framed, shot] = game.WaitForShot(3000ms, [&](const Shot& s) {
         const auto frame = scene::ReadFrame(s);
@@ -97,6 +105,12 @@ void SelectAnswer(RunningGame& game, const RoundSeen& round, const SaveShot& sav
     });
     save(shot, "answer-selected");
     EXPECT_TRUE(framed) << "no frame around the clicked answer";
+    const auto frame = scene::ReadFrame(shot);
+    if (!frame) return std::nullopt;
+    // 10 out from the picture's box, which stands centred over the cue.
+    const int boxLeft = round.CueInk.center().x() - 125;
+    EXPECT_NEAR(frame->left() + 10, boxLeft, 12) << "the frame is not around the picture";
+    return frame;
 }
 
 }  // namespace window_test

@@ -24,6 +24,7 @@ struct RoundExpectation {
 struct RoundSeen {
     scene::Side Side = scene::Side::Left;
     QRect PictureInk;
+    QRect CueInk;
 };
 
 // Presses Start and follows the round through to its answer as a player sees it,
@@ -33,7 +34,9 @@ struct RoundSeen {
 std::optional<RoundSeen> PlayRound(RunningGame& game, const RoundExpectation& expected,
                                    const SaveShot& save);
 
-// Clicks the answer's picture and checks the frame that comes up behind it.
-void SelectAnswer(RunningGame& game, const RoundSeen& round, const SaveShot& save);
+// Clicks the answer's picture and checks the frame that comes up behind it; the frame,
+// or nothing when none came.
+std::optional<QRect> SelectAnswer(RunningGame& game, const RoundSeen& round,
+                                  const SaveShot& save);
 
 }  // namespace window_test

@@ -24,13 +24,21 @@ TEST_F(Round, FirstRoundFromStartToTheSelectedAnswer) {
     const SaveShot save = [this](const Shot& s, const std::string& name) { Save(s, name); };
     const auto round = PlayRound(game, {.Countdown = 5750ms, .FirstPress = true}, save);
     ASSERT_TRUE(round);
-    SelectAnswer(game, *round, save);
+    const auto frame = SelectAnswer(game, *round, save);
+    ASSERT_TRUE(frame);
+
+    // Another window taking the focus leaves the round as it was.
+    ASSERT_TRUE(game.ActivateOther(1000ms));
+    const Shot away = game.Take();
+    Save(away, "other-window-active");
+    EXPECT_TRUE(scene::TimeUpShown(away)) << "losing the focus cleared \"Time Up\"";
+    EXPECT_EQ(scene::ReadFrame(away), frame) << "losing the focus cleared the frame";
 
     // Coming back to the window clears "Time Up" and the frame; the answer stays.
-    ASSERT_TRUE(game.ActivateOther());
     ASSERT_TRUE(game.Activate());
     const auto [cleared, back] = game.WaitForShot(3s, [&](const Shot& s) {
-        return scene::TimeUpHidden(s) && !scene::ReadFrame(s) && scene::ReadPicture(s) &&
+        return scene::TimeUpHidden(s) && !scene::ReadFrame(s) &&
+               s.Count(scene::FrameRows, scene::IsYellow) == 0 && scene::ReadPicture(s) &&
                scene::ReadPicture(s)->Ink == round->PictureInk;
     });
     Save(back, "back-in-the-window");

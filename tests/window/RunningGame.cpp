@@ -14,23 +14,16 @@
 
 namespace window_test {
 
-RunningGame::RunningGame(Desktop& desktop, const std::string& program, const std::string& logPath,
+RunningGame::RunningGame(Desktop& desktop, Launcher& launcher, const std::string& logPath,
                          const std::vector<std::string>& extraEnvironment)
     : desktop_(desktop), logPath_(logPath) {
-    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{program},
-                                              desktop.Environment(extraEnvironment), logPath);
+    process_ = launcher.Start(desktop, logPath, extraEnvironment);
     XConnection& x = desktop_.X();
-    const pid_t pid = process_->Pid();
-    const bool managed = WaitUntil(std::chrono::seconds(30), [&] {
+    // A first start under Wine sets up the prefix's registry first: give it time.
+    const bool managed = WaitUntil(std::chrono::seconds(60), [&] {
         if (!process_->Running()) return true;
-        for (long w : x.Longs(x.Root(), "_NET_CLIENT_LIST")) {
-            const auto owner = x.Longs(static_cast<WindowId>(w), "_NET_WM_PID");
-            if (!owner.empty() && owner[0] == pid) {
-                client_ = static_cast<WindowId>(w);
-                return true;
-            }
-        }
-        return false;
+        client_ = launcher.FindWindow(x, *process_);
+        return client_ != 0;
     });
     if (!managed || client_ == 0) {
         throw std::runtime_error("the program's window did not appear; its output:\n" + Log());

@@ -11,6 +11,7 @@
 
 #include "ChildProcess.h"
 #include "Desktop.h"
+#include "Launcher.h"
 #include "Shot.h"
 
 // Rectangles in test failures as x,y widthxheight rather than as bytes; gtest looks its
@@ -26,9 +27,9 @@ namespace window_test {
 // requests a person's actions turn into.
 class RunningGame {
 public:
-    // Starts `program` and waits until its window is framed, placed, active and drawn.
-    // Throws when that does not happen.
-    RunningGame(Desktop& desktop, const std::string& program, const std::string& logPath,
+    // Starts the program through `launcher` and waits until its window is framed,
+    // placed, active and drawn. Throws when that does not happen.
+    RunningGame(Desktop& desktop, Launcher& launcher, const std::string& logPath,
                 const std::vector<std::string>& extraEnvironment = {});
 
     [[nodiscard]] ChildProcess& Process() { return *process_; }

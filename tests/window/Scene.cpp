@@ -18,6 +18,11 @@ bool IsNavy(QRgb c) {
 
 bool IsRed(QRgb c) { return qRed(c) >= 200 && qGreen(c) <= 80 && qBlue(c) <= 80; }
 
+bool IsSkyBlue(QRgb c) {
+    return std::abs(qRed(c) - 0x87) <= 30 && std::abs(qGreen(c) - 0xCE) <= 30 &&
+           std::abs(qBlue(c) - 0xEB) <= 30;
+}
+
 const char* Name(Side side) { return side == Side::Left ? "left" : "right"; }
 
 bool AllWhite(const Shot& shot, QRect area) {
@@ -140,6 +145,20 @@ PieQuarters ReadPie(const Shot& shot) {
     return pie;
 }
 
+PieQuarters ReadPieByArea(const Shot& shot) {
+    const int middleX = Pie.x() + Pie.width() / 2;
+    const int aboveTop = Pie.top(), aboveHeight = TimeUpBox.top() - Pie.top();
+    const int belowTop = TimeUpBox.bottom() + 1, belowHeight = Pie.bottom() - TimeUpBox.bottom();
+    const int leftWidth = middleX - Pie.x(), rightWidth = Pie.right() + 1 - middleX;
+    const QRect quarters[4] = {{middleX, aboveTop, rightWidth, aboveHeight},
+                               {middleX, belowTop, rightWidth, belowHeight},
+                               {Pie.x(), belowTop, leftWidth, belowHeight},
+                               {Pie.x(), aboveTop, leftWidth, aboveHeight}};
+    PieQuarters pie;
+    for (int i = 0; i < 4; ++i) pie.Filled[i] = shot.Count(quarters[i], IsYellow) > 150;
+    return pie;
+}
+
 std::optional<QRect> ReadFrame(const Shot& shot) { return shot.Bounds(FrameRows, IsRed); }
 
 bool FrameAround(const Shot& shot, QRect frame, QRect pictureInk) {
@@ -153,7 +172,22 @@ bool FrameAround(const Shot& shot, QRect frame, QRect pictureInk) {
     const bool inside = IsYellow(shot.At(frame.left() + 7, y)) &&
                         IsYellow(shot.At(frame.right() - 7, y)) &&
                         IsYellow(shot.At(frame.center().x(), frame.top() + 7));
-    return shape && centred && stroke && inside;
+    // Down the left side, beside the picture: on nine rows in ten the same stroke, its
+    // first four columns solid red, the three columns inside it yellow; and the top rim
+    // red along its whole width.
+    const int rows = 250, firstRow = frame.top() + 10;
+    int strokeRows = 0;
+    for (int row = firstRow; row < firstRow + rows; ++row) {
+        const int red = shot.Count({frame.left(), row, 9, 1}, IsRed);
+        strokeRows += red >= 4 && red <= 6 ? 1 : 0;
+    }
+    const bool leftRim = strokeRows > 9 * rows / 10 &&
+                         shot.Count({frame.left(), firstRow, 4, rows}, IsRed) > 9 * 4 * rows / 10;
+    const bool yellowInside =
+        shot.Count({frame.left() + 6, firstRow, 3, rows}, IsYellow) > 9 * 3 * rows / 10;
+    const bool topRim =
+        shot.Count({frame.left(), frame.top(), frame.width(), 5}, IsRed) > 9 * frame.width() * 5 / 10;
+    return shape && centred && stroke && inside && leftRim && yellowInside && topRim;
 }
 
 }  // namespace window_test::scene

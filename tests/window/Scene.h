@@ -11,6 +11,9 @@
 // are in the design (client pixels at a scale of 1) and how to tell them by colour.
 namespace window_test::scene {
 
+// The window's caption, with an ideographic space, as UTF-8.
+inline constexpr const char* Caption = "Kelvara\xE3\x80\x80Sovrati";
+
 inline constexpr QSize Client{1000, 720};
 inline constexpr QRect LeftPicture{50, 100, 250, 300};
 inline constexpr QRect RightPicture{700, 100, 250, 300};
@@ -21,6 +24,7 @@ inline constexpr QRect Pie{800, 550, 125, 125};
 inline constexpr QRect TimeUpBox{752, 591, 225, 56};
 inline constexpr QRect Logo{2, 640, 71, 80};
 inline constexpr QRect Instruction{0, 0, 1000, 58};
+inline constexpr QRect TimerLabel{792, 677, 125, 29};
 
 // Rows only the pictures (and the frame behind one) use, and rows only the hand
 // labels use; both span the board's inside.
@@ -37,6 +41,8 @@ inline constexpr QRect FrameRows{1, 60, 998, 490};
 // Red ink: the "Time Up" text and the frame's stroke.
 [[nodiscard]] bool IsRed(QRgb c);
 [[nodiscard]] inline bool IsNotWhite(QRgb c) { return !IsWhite(c); }
+// Sky blue: the pie's outline and the timer's label.
+[[nodiscard]] bool IsSkyBlue(QRgb c);
 
 // Which of the two hands a cue, a picture or a round is about.
 enum class Side { Left, Right };
@@ -90,11 +96,15 @@ struct PieQuarters {
     }
 };
 [[nodiscard]] PieQuarters ReadPie(const Shot& shot);
+// The same read over the whole of each quarter above and below the rows of "Time Up":
+// a quarter is filled when it holds more than a thin sliver of yellow.
+[[nodiscard]] PieQuarters ReadPieByArea(const Shot& shot);
 
 // The red stroke of the selection frame; nothing when no frame shows.
 [[nodiscard]] std::optional<QRect> ReadFrame(const Shot& shot);
 // A frame as it must stand around a picture whose ink is `pictureInk`: 270 x 430
-// from 10 above and 10 left of the picture's box, yellow inside.
+// from 10 above and 10 left of the picture's box, a red rim about five pixels wide down
+// its left side and along its top, yellow inside.
 [[nodiscard]] bool FrameAround(const Shot& shot, QRect frame, QRect pictureInk);
 
 }  // namespace window_test::scene

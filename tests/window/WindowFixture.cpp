@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -8,15 +9,30 @@ namespace window_test {
 
 namespace {
 
+std::string& ArtifactsFolder() {
+    static std::string folder = PELORIN_WINDOW_ARTIFACTS;
+    return folder;
+}
+
+// The display numbers a test may take, first free one first: those the build names,
+// unless the environment names others. PELORIN_WINE_DISPLAY (":N") pins the Wine runs
+// to one display of their own.
 std::vector<int> TestDisplays() {
+    const char* wine = std::getenv("PELORIN_WINE_DISPLAY");
+    if (wine && *wine && TheLauncher().Name() == "wine") {
+        return {std::stoi(std::string(wine).substr(wine[0] == ':' ? 1 : 0))};
+    }
+    const char* chosen = std::getenv("PELORIN_TEST_DISPLAYS");
     std::vector<int> displays;
-    std::stringstream list(PELORIN_TEST_DISPLAYS);
+    std::stringstream list(chosen && *chosen ? chosen : PELORIN_TEST_DISPLAYS);
     std::string item;
     while (std::getline(list, item, ',')) displays.push_back(std::stoi(item));
     return displays;
 }
 
 }  // namespace
+
+void UseArtifactsFolder(const std::string& folder) { ArtifactsFolder() = folder; }
 
 bool HasSanitizerReport(const std::string& log) {
     for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error",
@@ -28,8 +44,7 @@ bool HasSanitizerReport(const std::string& log) {
 
 void WindowFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ =
-        std::string(PELORIN_WINDOW_ARTIFACTS) + "/" + info->test_suite_name() + "." + info->name();
+    folder_ = ArtifactsFolder() + "/" + info->test_suite_name() + "." + info->name();
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     desktop_ = std::make_unique<Desktop>(TestDisplays(), folder_, FrameBorder());
@@ -41,13 +56,19 @@ void WindowFixture::TearDown() {
         x.Grab(QRect(QPoint(0, 0), x.ScreenSize()))
             .save(QString::fromStdString(Artifact("at-failure-whole-screen.png")), "PNG");
     }
-    game_.reset();
+    StopGame();
     desktop_.reset();
     std::printf("Screenshots and logs: %s\n", folder_.c_str());
 }
 
-RunningGame& WindowFixture::StartGame(const std::vector<std::string>& environment) {
+void WindowFixture::StopGame() {
+    if (!game_) return;
     game_.reset();
+    TheLauncher().Stopped();
+}
+
+RunningGame& WindowFixture::StartGame(const std::vector<std::string>& environment) {
+    StopGame();
     ++started_;
     const std::string log = Artifact("program-" + std::to_string(started_) + ".log");
     // Sanitizer settings only matter to the sanitized build; the others ignore them.
@@ -60,7 +81,7 @@ RunningGame& WindowFixture::StartGame(const std::vector<std::string>& environmen
         std::erase_if(settings, [&](const std::string& s) { return s.rfind(name, 0) == 0; });
         settings.push_back(entry);
     }
-    game_ = std::make_unique<RunningGame>(*desktop_, PELORIN_PROGRAM, log, settings);
+    game_ = std::make_unique<RunningGame>(*desktop_, TheLauncher(), log, settings);
     return *game_;
 }
 

@@ -24,10 +24,11 @@ protected:
     // 0 keeps its packaged theme.
     [[nodiscard]] virtual int FrameBorder() const { return 0; }
 
-    // Starts the program under test (again), replacing any one running; `environment`
-    // ("NAME=value") adds to or replaces the sanitizers' settings.
+    // Starts the program under test (again) through the launcher this run uses,
+    // replacing any one running; `environment` ("NAME=value") adds to or replaces the
+    // sanitizers' settings.
     RunningGame& StartGame(const std::vector<std::string>& environment = {});
-    void StopGame() { game_.reset(); }
+    void StopGame();
 
     [[nodiscard]] Desktop& TheDesktop() { return *desktop_; }
     [[nodiscard]] RunningGame& Game() { return *game_; }
@@ -43,6 +44,9 @@ private:
     int saved_ = 0;
     int started_ = 0;
 };
+
+// Where the tests' folders go: the build tree's artifacts unless main says otherwise.
+void UseArtifactsFolder(const std::string& folder);
 
 // Whether a sanitizer reported anything in `log`.
 [[nodiscard]] bool HasSanitizerReport(const std::string& log);

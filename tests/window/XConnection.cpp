@@ -29,8 +29,9 @@ XConnection::XConnection(const std::string& displayName) {
         XCloseDisplay(display_);
         throw std::runtime_error("the X server has no XTest");
     }
-    // Qt answers pings on the root, to those selecting its structure events.
-    XSelectInput(display_, Root(), StructureNotifyMask);
+    // Programs answer pings on the root, to those selecting its structure events (Qt)
+    // or its substructure's (Wine).
+    XSelectInput(display_, Root(), StructureNotifyMask | SubstructureNotifyMask);
 }
 
 XConnection::~XConnection() { XCloseDisplay(display_); }

@@ -1,0 +1,118 @@
+#include "Launcher.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "Scene.h"
+
+namespace window_test {
+
+namespace {
+
+std::unique_ptr<Launcher>& Chosen() {
+    static std::unique_ptr<Launcher> launcher;
+    return launcher;
+}
+
+}  // namespace
+
+Launcher& TheLauncher() {
+    if (!Chosen()) throw std::logic_error("no launcher chosen");
+    return *Chosen();
+}
+
+void UseLauncher(std::unique_ptr<Launcher> launcher) { Chosen() = std::move(launcher); }
+
+std::unique_ptr<ChildProcess> NativeLauncher::Start(const Desktop& desktop,
+                                                    const std::string& logPath,
+                                                    const std::vector<std::string>& environment) {
+    return std::make_unique<ChildProcess>(std::vector<std::string>{program_},
+                                          desktop.Environment(environment), logPath);
+}
+
+WindowId NativeLauncher::FindWindow(XConnection& x, const ChildProcess& process) {
+    for (long w : x.Longs(x.Root(), "_NET_CLIENT_LIST")) {
+        const auto owner = x.Longs(static_cast<WindowId>(w), "_NET_WM_PID");
+        if (!owner.empty() && owner[0] == process.Pid()) return static_cast<WindowId>(w);
+    }
+    return 0;
+}
+
+WineLauncher::WineLauncher(std::string exe, const std::string& work)
+    : exe_(std::filesystem::absolute(exe).string()),
+      work_(std::filesystem::absolute(work).string()),
+      prefix_(work_ + "/prefix") {}
+
+std::vector<std::string> WineLauncher::WineEnvironment() const {
+    const char* debug = std::getenv("PELORIN_WINEDEBUG");
+    // No Mono or Gecko: the prefix would ask to download them, and the program needs
+    // neither.
+    return {"WINEPREFIX=" + prefix_, "WINEARCH=win64",
+            std::string("WINEDEBUG=") + (debug ? debug : "-all"),
+            "WINEDLLOVERRIDES=mscoree,mshtml="};
+}
+
+bool WineLauncher::Ready() const { return std::filesystem::exists(prefix_ + "/.pelorin-ready"); }
+
+bool WineLauncher::RunTool(const std::vector<std::string>& argv, std::chrono::seconds timeout) {
+    ChildProcess tool(argv, CleanEnvironment(WineEnvironment()), work_ + "/wine-tools.log");
+    const auto status = tool.WaitExit(timeout);
+    return status && status->Exited && status->Code == 0;
+}
+
+void WineLauncher::PreparePrefix() {
+    if (Ready()) return;
+    namespace fs = std::filesystem;
+    fs::remove_all(prefix_);
+    fs::create_directories(work_);
+    if (!RunTool({"wineboot", "-i"}, std::chrono::seconds(300)) ||
+        !RunTool({"wineserver", "-w"}, std::chrono::seconds(300))) {
+        throw std::runtime_error("Wine could not make its prefix; see " + work_ +
+                                 "/wine-tools.log");
+    }
+    // Debian's prefix starts with an empty font folder; without Wine's own fonts in it
+    // some GDI+ calls draw nothing. The kai face and Arial's metric twin are what the
+    // scene asks for.
+    const fs::path fonts = fs::path(prefix_) / "drive_c" / "windows" / "Fonts";
+    fs::create_directories(fonts);
+    for (const char* folder :
+         {"/usr/share/wine/fonts", "/usr/lib/x86_64-linux-gnu/wine/fonts",
+          "/usr/share/fonts/truetype/arphic", "/usr/share/fonts/truetype/liberation2"}) {
+        if (!fs::is_directory(folder)) continue;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            std::string extension = entry.path().extension().string();
+            for (char& c : extension) c = static_cast<char>(std::tolower(c));
+            if (extension == ".ttf" || extension == ".ttc" || extension == ".fon" ||
+                extension == ".otf") {
+                fs::copy_file(entry.path(), fonts / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+            }
+        }
+    }
+    std::ofstream(prefix_ + "/.pelorin-ready");
+}
+
+std::unique_ptr<ChildProcess> WineLauncher::Start(const Desktop& desktop,
+                                                  const std::string& logPath,
+                                                  const std::vector<std::string>& environment) {
+    PreparePrefix();
+    std::vector<std::string> settings = WineEnvironment();
+    settings.insert(settings.end(), environment.begin(), environment.end());
+    return std::make_unique<ChildProcess>(std::vector<std::string>{"wine", exe_},
+                                          desktop.Environment(settings), logPath);
+}
+
+WindowId WineLauncher::FindWindow(XConnection& x, const ChildProcess& /*process*/) {
+    for (long w : x.Longs(x.Root(), "_NET_CLIENT_LIST")) {
+        const auto caption = x.Raw(static_cast<WindowId>(w), "_NET_WM_NAME");
+        if (caption && caption->Data == scene::Caption) return static_cast<WindowId>(w);
+    }
+    return 0;
+}
+
+void WineLauncher::Stopped() { RunTool({"wineserver", "-k"}, std::chrono::seconds(30)); }
+
+}  // namespace window_test

@@ -1,0 +1,74 @@
+// The window tests' entry: which program they drive, and how.
+//
+//   window_tests [gtest flags]
+//       the Qt program this build made;
+//   window_tests --launcher=wine --exe=prj_Pelorin.exe --wine-work=DIR [--artifacts=DIR]
+//       the Windows program under Wine, in a prefix under DIR;
+//   window_tests --launcher=wine --exe=... --wine-work=DIR --prepare-wine-prefix
+//       only makes that prefix, for the tests that share it.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "Launcher.h"
+#include "WindowFixture.h"
+
+namespace {
+
+// The value of `--name=value` when `arg` is that option.
+bool Option(const std::string& arg, const std::string& name, std::string& value) {
+    const std::string prefix = "--" + name + "=";
+    if (arg.rfind(prefix, 0) != 0) return false;
+    value = arg.substr(prefix.size());
+    return true;
+}
+
+int Usage(const std::string& arg) {
+    std::fprintf(stderr,
+                 "unknown argument %s\n"
+                 "usage: window_tests [--launcher=native|wine] [--exe=PATH] [--wine-work=DIR]\n"
+                 "                    [--artifacts=DIR] [--prepare-wine-prefix] [gtest flags]\n",
+                 arg.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    std::string launcher = "native", exe, work, artifacts;
+    bool prepareOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--prepare-wine-prefix") {
+            prepareOnly = true;
+        } else if (!Option(arg, "launcher", launcher) && !Option(arg, "exe", exe) &&
+                   !Option(arg, "wine-work", work) && !Option(arg, "artifacts", artifacts)) {
+            return Usage(arg);
+        }
+    }
+    using namespace window_test;
+    if (launcher == "native") {
+        UseLauncher(std::make_unique<NativeLauncher>(exe.empty() ? PELORIN_PROGRAM : exe));
+    } else if (launcher == "wine") {
+        if (exe.empty() || work.empty()) return Usage("--launcher=wine without --exe or --wine-work");
+        auto wine = std::make_unique<WineLauncher>(exe, work);
+        try {
+            wine->PreparePrefix();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        if (prepareOnly) return 0;
+        if (artifacts.empty()) artifacts = work + "/artifacts";
+        UseLauncher(std::move(wine));
+    } else {
+        return Usage("--launcher=" + launcher);
+    }
+    if (!artifacts.empty()) UseArtifactsFolder(artifacts);
+    return RUN_ALL_TESTS();
+}
