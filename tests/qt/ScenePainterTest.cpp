@@ -183,6 +183,8 @@ TEST_F(Scene, WedgeAnglesFillTheirQuadrants) {
         float start, end;
         Quadrants expect;
     };
+    // One case a line, so that the columns read as a table.
+    // clang-format off
     const Case cases[] = {
         {0, -90, {true, false, false, false}},
         {-90, 0, {true, false, false, false}},
@@ -192,6 +194,7 @@ TEST_F(Scene, WedgeAnglesFillTheirQuadrants) {
         {-90, -90, {false, false, false, false}},
         {90, 180, {false, false, true, false}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         form->TimeLeftPie->SetStartAngle(c.start);
         form->TimeLeftPie->SetEndAngle(c.end);
