@@ -17,8 +17,8 @@ TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev xvfb openbox xdotool x11-utils lib
 TEST_PACKAGES += $(PACKAGE_TOOLS) desktop-file-utils
 # The font fallback tests: CJK faces other than the kai one, and a Latin face beside them.
 TEST_PACKAGES += fonts-arphic-uming fonts-wqy-zenhei fonts-droid-fallback fonts-dejavu-core
-# Lint of our own code, run as tests of the release tree.
-TEST_PACKAGES += clang-tidy cppcheck
+# Lint of our own code, run as tests of the release tree; clang-format checks the layout.
+TEST_PACKAGES += clang-tidy cppcheck clang-format
 # The closing line of `make test` adds up the trees' JUnit reports.
 TEST_PACKAGES += python3
 
@@ -91,7 +91,7 @@ clean: clean-package
 clean-package:
 	rm -rf $(PACKAGE_BUILD)
 
-# clang-tidy and cppcheck alone (make test runs them too).
+# clang-tidy, cppcheck and clang-format alone (make test runs them too).
 lint: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON \
 		-DPELORIN_LINT=ON

@@ -1,6 +1,7 @@
 #include "ufPelorin.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@
 TprjBrizzam* prjBrizzam = nullptr;
 
 namespace {
+
+// Milliseconds from a press of Start to the cue.
+constexpr std::uint32_t cueDelay = 1000;
+// Where every countdown starts to fill the pie: degrees clockwise from 3 o'clock.
+constexpr float twelveOClock = -90;
 
 // What a round writes into the labels.
 constexpr std::string_view instructionText = "請按指示舉上左手或右手";
@@ -39,11 +45,11 @@ void TprjBrizzam::FormActivate(ui::TComponent*) {
 void TprjBrizzam::btnStartClick(ui::TComponent*) {
     txtTimeUp->SetVisible(false);
     btnStart->SetTag(rounds::NextPress(btnStart->Tag()));
-    TimeLeftPie->SetStartAngle(-90);
+    TimeLeftPie->SetStartAngle(twelveOClock);
     TimeLeftPie->Repaint();
     OptBox->SetVisible(false);
     timNext->SetEnabled(false);
-    timNext->SetInterval(1000);
+    timNext->SetInterval(cueDelay);
     // An answer still pending from the last round is dropped.
     timImage->SetEnabled(false);
     const std::int32_t aValue = rounds::RevealDelay(btnStart->Tag());

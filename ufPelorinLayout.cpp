@@ -37,6 +37,9 @@ struct SceneObject {
 
 constexpr std::string_view kai = "DFKai-SB";
 
+// Laid out by hand, a few lines to an object: the formatter would give every field a
+// line of its own and the table would no longer read as the design.
+// clang-format off
 const SceneObject scene[] = {
     {.kind = Kind::Rectangle, .name = "BackGround", .bounds = {0, 0, 1000, 720},
      .alignClient = true, .fill = ui::claWhite, .stroke = {ui::claBlack, 1}},
@@ -70,6 +73,7 @@ const SceneObject scene[] = {
     {.kind = Kind::Label, .name = "txtTimeUp", .bounds = {752, 591, 225, 56}, .font = {"Arial", 48},
      .fontColor = ui::claRed, .text = "Time Up"},
 };
+// clang-format on
 
 ui::TComponent* FindIn(ui::TComponent& node, std::string_view name) {
     if (node.Name() == name) return &node;

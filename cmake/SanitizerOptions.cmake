@@ -5,7 +5,7 @@ if(NOT PELORIN_SANITIZE)
     return()
 endif()
 
-add_library(pelorin_sanitizer_options OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerOptions.cpp)
+add_library(pelorin_sanitizer_options OBJECT ${CMAKE_SOURCE_DIR}/support/SanitizerOptions.cpp)
 foreach(kind lsan ubsan)
     set(file ${CMAKE_SOURCE_DIR}/tests/${kind}.supp)
     if(EXISTS ${file})

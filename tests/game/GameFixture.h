@@ -7,7 +7,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "ScriptedRandom.h"
+#include "../ui/ScriptedRandom.h"
 #include "ufPelorin.h"
 #include "ui/VirtualClock.h"
 

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "../LayoutHost.h"
+#include "../ui/LayoutHost.h"
 #include "ufPelorin.h"
 #include "ui/ScenePlanner.h"
 #include "ui/TextLayout.h"

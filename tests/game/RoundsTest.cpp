@@ -38,6 +38,8 @@ TEST(CueSteps, MoveByTheGapAndStopAtTheMiddle) {
         double expectRight;
     };
     // Middle 383, as for an outer width of 1016.
+    // One case a line, so that the columns read as a table.
+    // clang-format off
     const Case cases[] = {
         {48, 41.625, 89.625, 383},
         {381, 41.625, 383, 383},
@@ -45,6 +47,7 @@ TEST(CueSteps, MoveByTheGapAndStopAtTheMiddle) {
         {704, 39.625, 383, 664.375},
         {387, 39.625, 383, 383},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(rounds::StepLeftCue(c.x, c.gap, 383), c.expectLeft) << c.x;
         EXPECT_DOUBLE_EQ(rounds::StepRightCue(c.x, c.gap, 383), c.expectRight) << c.x;
