@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "FirstPaint.h"
+#include "ui/PlatformHost.h"
 #include "ui/qt/FormWindow.h"
 #include "ui/qt/QtHost.h"
 

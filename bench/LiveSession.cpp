@@ -10,6 +10,7 @@
 
 #include "ProcessProbe.h"
 #include "ufPelorin.h"
+#include "ui/Application.h"
 #include "ui/qt/FormWindow.h"
 #include "ui/qt/QtHost.h"
 

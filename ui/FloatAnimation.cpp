@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Control.h"
-#include "Form.h"
+#include "TreeRoot.h"
 
 namespace ui {
 
@@ -20,8 +20,8 @@ TFloatAnimation::~TFloatAnimation() {
 }
 
 Scheduler* TFloatAnimation::GetScheduler() {
-    TForm* form = Root();
-    return form ? &form->GetScheduler() : nullptr;
+    TreeRoot* root = Root();
+    return root ? &root->Context().scheduler : nullptr;
 }
 
 void TFloatAnimation::SetDuration(float seconds) {
