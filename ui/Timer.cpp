@@ -37,7 +37,6 @@ void TTimer::Restart() {
         due_.reset();
         s->Remove(this);
     }
-    s->Changed();
 }
 
 std::optional<Nanos> TTimer::Due() const { return due_; }
