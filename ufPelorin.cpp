@@ -23,7 +23,7 @@ constexpr std::string_view rightCueText = "舉右手";
 
 }  // namespace
 
-TprjBrizzam::TprjBrizzam(ui::TApplication& application) : ui::TForm(application, "prjBrizzam") {
+TprjBrizzam::TprjBrizzam(const ui::FormContext& context) : ui::TForm(context, "prjBrizzam") {
     BuildScene();
     // Known from the start, so that the faces chosen for the labels draw them too.
     txtInstruction->SetLaterTexts({std::string(instructionText)});

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/FloatAnimation.h"
 #include "ui/Form.h"
@@ -14,7 +13,8 @@
 // The game's one window: the scene it shows and the handlers that play the rounds.
 class TprjBrizzam : public ui::TForm {
 public:
-    explicit TprjBrizzam(ui::TApplication& application);
+    // Made by the application, which gives it its scheduler, text measure and random source.
+    explicit TprjBrizzam(const ui::FormContext& context);
 
     // The scene, in the order it is built.
     ui::TImage* imgLeft = nullptr;

@@ -1,42 +1,32 @@
 // The platform of the start-up race's build of the program: the Qt host as the program
-// links it, plus a report of the first paint. The program's own entry is compiled
-// unchanged against it.
-
-#include <QApplication>
+// links it, with an observer that reports the first paint. The program's own entry is
+// compiled unchanged against it.
 
 #include "FirstPaint.h"
-#include "ui/qt/FormWindow.h"
+#include "ui/PaintObserver.h"
+#include "ui/PlatformHost.h"
 #include "ui/qt/QtHost.h"
 
 namespace {
 
-class FirstPaintHost final : public ui::Host {
+class FirstPaintReport final : public ui::PaintObserver {
 public:
-    FirstPaintHost(int& argc, char** argv) : qt_(argc, argv) {}
-
-    [[nodiscard]] const ui::Clock& GetClock() const override { return qt_.GetClock(); }
-    [[nodiscard]] ui::TextMetrics& Metrics() override { return qt_.Metrics(); }
-
-    // As the Qt host runs the window, with an observer on its paints.
-    int Run(ui::TForm& mainForm, ui::Scheduler& scheduler) override {
-        ui::qt::FormWindow window(mainForm, scheduler, qt_.Planner(), qt_.Painter());
-        bool reported = false;
-        window.SetPaintObserver([&reported](const ui::qt::PaintRecord& record) {
-            if (reported) return;
-            reported = true;
-            bench::ReportFirstPaintLater(record.end);
-        });
-        window.CenterOnWorkArea();
-        window.show();
-        return QApplication::exec();
+    void Painted(const ui::PaintReport& report) override {
+        if (reported_) return;
+        reported_ = true;
+        bench::ReportFirstPaintLater(report.end);
     }
 
 private:
-    ui::qt::QtHost qt_;
+    bool reported_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<ui::Host> ui::CreatePlatformHost(int& argc, char** argv) {
-    return std::make_unique<FirstPaintHost>(argc, argv);
+    // Lives as long as the process: the host reports to it until its window closes.
+    static FirstPaintReport firstPaint;
+    auto host = std::make_unique<qt::QtHost>(argc, argv);
+    host->SetPaintObserver(&firstPaint);
+    return host;
 }

@@ -10,7 +10,8 @@
 
 #include "ProcessProbe.h"
 #include "ufPelorin.h"
-#include "ui/qt/FormWindow.h"
+#include "ui/Application.h"
+#include "ui/PaintObserver.h"
 #include "ui/qt/QtHost.h"
 
 namespace bench {
@@ -28,7 +29,7 @@ constexpr std::chrono::milliseconds settleTime{800};
 // benchmark stays short.
 constexpr std::chrono::milliseconds answerPause{150};
 
-class LiveSession {
+class LiveSession final : private ui::PaintObserver {
 public:
     LiveSession(int& argc, char** argv, int rounds, double idleSeconds,
                 std::function<void()> afterRounds);
@@ -39,8 +40,8 @@ private:
 
     void WrapHandlers();
     void Press();
-    void OnPaint(const ui::qt::PaintRecord& record);
-    void CountdownPaint(const ui::qt::PaintRecord& record, bool answer);
+    void Painted(const ui::PaintReport& record) override;
+    void CountdownPaint(const ui::PaintReport& record, bool answer);
     void StartIdle();
     [[nodiscard]] bool PieFull() const;
     [[nodiscard]] Nanos Now() const { return app_->GetScheduler().Now(); }
@@ -51,7 +52,7 @@ private:
     ui::qt::QtHost* host_ = nullptr;
     std::unique_ptr<ui::TApplication> app_;
     TprjBrizzam* form_ = nullptr;
-    std::unique_ptr<ui::qt::FormWindow> window_;
+    long paints_ = 0;
     LiveFigures figures_;
 
     Phase phase_ = Phase::Settling;
@@ -77,11 +78,9 @@ LiveSession::LiveSession(int& argc, char** argv, int rounds, double idleSeconds,
     : rounds_(rounds), idleSeconds_(idleSeconds), afterRounds_(std::move(afterRounds)) {
     auto host = std::make_unique<ui::qt::QtHost>(argc, argv);
     host_ = host.get();
+    host_->SetPaintObserver(this);
     app_ = std::make_unique<ui::TApplication>(host_->GetClock(), 1, std::move(host));
     app_->CreateForm(form_);
-    window_ = std::make_unique<ui::qt::FormWindow>(*form_, app_->GetScheduler(), host_->Planner(),
-                                                      host_->Painter());
-    window_->SetPaintObserver([this](const ui::qt::PaintRecord& r) { OnPaint(r); });
 
     const ui::RectF pie = form_->TimeLeftPie->PaintArea();
     pieBox_ = {std::floor(pie.Left), std::floor(pie.Top),
@@ -139,7 +138,8 @@ void LiveSession::Press() {
     form_->MouseUp(centre);
 }
 
-void LiveSession::OnPaint(const ui::qt::PaintRecord& record) {
+void LiveSession::Painted(const ui::PaintReport& record) {
+    ++paints_;
     const bool playing = phase_ == Phase::Waiting || phase_ == Phase::Countdown ||
                          phase_ == Phase::Answered || phase_ == Phase::Between;
     if (playing && record.firstChange) {
@@ -159,7 +159,7 @@ void LiveSession::OnPaint(const ui::qt::PaintRecord& record) {
     if (phase_ == Phase::Answered) CountdownPaint(record, true);
 }
 
-void LiveSession::CountdownPaint(const ui::qt::PaintRecord& record, bool answer) {
+void LiveSession::CountdownPaint(const ui::PaintReport& record, bool answer) {
     ++figures_.pieFrames;
     const double gap = ToMs(record.end - lastFrameEnd_);
     const Nanos wait = runQueue_.Read();
@@ -208,24 +208,21 @@ void LiveSession::CountdownPaint(const ui::qt::PaintRecord& record, bool answer)
 void LiveSession::StartIdle() {
     phase_ = Phase::Idle;
     figures_.idleNothingPending = !app_->GetScheduler().NextDeadline().has_value();
-    idlePaintsStart_ = window_->PaintCount();
+    idlePaintsStart_ = paints_;
     const Nanos start = Now();
     idleCpuStart_ = ProcessCpuTime();
     QTimer::singleShot(std::chrono::milliseconds(std::lround(idleSeconds_ * 1000)),
                        Qt::PreciseTimer, [this, start] {
                            figures_.idleCpuMs = ToMs(ProcessCpuTime() - idleCpuStart_);
-                           figures_.idlePaints = window_->PaintCount() - idlePaintsStart_;
+                           figures_.idlePaints = paints_ - idlePaintsStart_;
                            figures_.idleSeconds = ToMs(Now() - start) / 1000.0;
                            QCoreApplication::quit();
                        });
 }
 
 LiveFigures LiveSession::Run() {
-    window_->CenterOnWorkArea();
-    window_->show();
     QTimer::singleShot(settleTime, [this] { Press(); });
-    QApplication::exec();
-    window_.reset();
+    app_->Run();
     return figures_;
 }
 

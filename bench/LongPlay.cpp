@@ -8,6 +8,7 @@
 #include "ProcessProbe.h"
 #include "Stats.h"
 #include "ufPelorin.h"
+#include "ui/Application.h"
 #include "ui/VirtualClock.h"
 
 namespace bench {

@@ -15,6 +15,20 @@ TApplication::TApplication(const Clock& clock, RandomSource& random, std::unique
       clock_(&clock),
       scheduler_(std::make_unique<Scheduler>(clock)) {}
 
+TApplication::TApplication(int& argc, char** argv, HostFactory createHost)
+    : argc_(&argc),
+      argv_(argv),
+      createHost_(createHost),
+      seeded_(std::in_place, TRandom::SeedFromClock()),
+      random_(&*seeded_) {}
+
+void TApplication::Initialize() {
+    if (scheduler_) return;
+    host_ = createHost_(*argc_, argv_);
+    clock_ = &host_->GetClock();
+    scheduler_ = std::make_unique<Scheduler>(*clock_);
+}
+
 // Windows go first: their timers leave the scheduler before it is destroyed.
 TApplication::~TApplication() {
     while (!forms_.empty()) forms_.pop_back();

@@ -7,6 +7,7 @@
 
 #include "Clock.h"
 #include "Form.h"
+#include "FormContext.h"
 #include "Host.h"
 #include "Random.h"
 #include "Scheduler.h"
@@ -18,8 +19,11 @@ namespace ui {
 // event loop until the main window closes.
 class TApplication {
 public:
-    // The real program: the platform host is created by Initialize.
-    TApplication(int& argc, char** argv);
+    // Starts the platform from the program's arguments.
+    using HostFactory = std::unique_ptr<Host> (*)(int& argc, char** argv);
+
+    // The real program: Initialize starts the platform with `createHost`.
+    TApplication(int& argc, char** argv, HostFactory createHost);
     // A given clock and seed, and optionally a host; without one, nothing is shown and
     // Run returns at once. Tests and benchmarks drive the clock themselves.
     TApplication(const Clock& clock, std::uint64_t seed, std::unique_ptr<Host> host = nullptr);
@@ -36,7 +40,7 @@ public:
     // main window. The application owns it.
     template <class T>
     void CreateForm(T*& form) {
-        auto created = std::make_unique<T>(*this);
+        auto created = std::make_unique<T>(Context());
         form = created.get();
         forms_.push_back(std::move(created));
         form->Loaded();
@@ -50,10 +54,13 @@ public:
     [[nodiscard]] Scheduler& GetScheduler() { return *scheduler_; }
     [[nodiscard]] TextMetrics& Metrics();
     [[nodiscard]] int Random(int range) { return random_->Next(range); }
+    // What each window is made with. Valid once the platform has started.
+    [[nodiscard]] FormContext Context() { return {*scheduler_, Metrics(), *random_}; }
 
 private:
     int* argc_ = nullptr;
     char** argv_ = nullptr;
+    HostFactory createHost_ = nullptr;
     // Seeded first of all, before the platform starts; none when a source is given.
     std::optional<TRandom> seeded_;
     RandomSource* random_ = nullptr;

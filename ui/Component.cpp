@@ -24,7 +24,7 @@ void TComponent::SendToBack() {
     parent_->ChildrenReordered();
 }
 
-TForm* TComponent::Root() { return parent_ ? parent_->Root() : nullptr; }
+TreeRoot* TComponent::Root() { return parent_ ? parent_->Root() : nullptr; }
 
 void TComponent::Loaded() {
     for (const auto& child : children_) child->Loaded();

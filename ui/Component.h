@@ -8,8 +8,8 @@
 
 namespace ui {
 
-class TForm;
 class TControl;
+class TreeRoot;
 
 // A node of the window's object tree. Every object is owned by its parent, and the
 // window owns the whole tree: objects live exactly as long as their window.
@@ -43,8 +43,8 @@ public:
     // Makes this node its parent's first child, so it is painted before its siblings.
     void SendToBack();
 
-    // The window this node belongs to (nullptr while it belongs to none).
-    [[nodiscard]] virtual TForm* Root();
+    // The root of the tree this node belongs to (nullptr while it belongs to none).
+    [[nodiscard]] virtual TreeRoot* Root();
     [[nodiscard]] virtual TControl* AsControl() { return nullptr; }
 
     // Runs once the whole window is built, for this node and then its children:

@@ -1,6 +1,6 @@
 #include "Control.h"
 
-#include "Form.h"
+#include "TreeRoot.h"
 
 namespace ui {
 
@@ -40,8 +40,8 @@ void TControl::SetAlign(TAlignLayout align) {
     align_ = align;
     if (auto* parent = Parent() ? Parent()->AsControl() : nullptr) {
         parent->Realign();
-    } else if (TForm* form = Root()) {
-        form->Realign();
+    } else if (TreeRoot* root = Root()) {
+        root->Realign();
     }
 }
 
@@ -85,7 +85,7 @@ void TControl::Realign() {
 }
 
 void TControl::InvalidateArea(const RectF& area) {
-    if (TForm* form = Root()) form->Invalidate(area);
+    if (TreeRoot* root = Root()) root->Invalidate(area);
 }
 
 RectF TControl::SubtreePaintArea() const {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Control.h"
-#include "Form.h"
+#include "TreeRoot.h"
 
 namespace ui {
 
@@ -20,15 +20,12 @@ TFloatAnimation::~TFloatAnimation() {
 }
 
 Scheduler* TFloatAnimation::GetScheduler() {
-    TForm* form = Root();
-    return form ? &form->GetScheduler() : nullptr;
+    TreeRoot* root = Root();
+    return root ? &root->Context().scheduler : nullptr;
 }
 
 void TFloatAnimation::SetDuration(float seconds) {
     duration_ = std::max(seconds, 0.0f);
-    if (running_) {
-        if (Scheduler* s = GetScheduler()) s->Changed();
-    }
 }
 
 void TFloatAnimation::SetEnabled(bool enabled) {
@@ -50,16 +47,12 @@ void TFloatAnimation::Start() {
     nextFrame_ = startTime_ + frameInterval;
     Apply(startValue_);
     s->Add(this);
-    s->Changed();
 }
 
 void TFloatAnimation::Finish() {
     running_ = false;
     Apply(stopValue_);
-    if (Scheduler* s = GetScheduler()) {
-        s->Remove(this);
-        s->Changed();
-    }
+    if (Scheduler* s = GetScheduler()) s->Remove(this);
 }
 
 void TFloatAnimation::Apply(float value) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Application.h"
+#include "SceneTexts.h"
 
 namespace ui {
 
@@ -32,8 +32,8 @@ void VisitShown(const TComponent& node, const RectF& clip,
 
 }  // namespace
 
-TForm::TForm(TApplication& application, std::string name)
-    : TComponent(nullptr, std::move(name)), application_(application) {}
+TForm::TForm(const FormContext& context, std::string name)
+    : TComponent(nullptr, std::move(name)), context_(context) {}
 
 // The children go while this is still a window, so timers and animations can find
 // the scheduler to leave it.
@@ -43,8 +43,9 @@ TForm::~TForm() {
     DestroyChildren();
 }
 
-Scheduler& TForm::GetScheduler() const { return application_.GetScheduler(); }
-TextMetrics& TForm::Metrics() const { return application_.Metrics(); }
+std::string TForm::CoverageSample(std::string_view family) const {
+    return ui::CoverageSample(*this, family);
+}
 
 void TForm::SetClientSize(float width, float height) {
     if (width == clientWidth_ && height == clientHeight_) return;
@@ -70,7 +71,7 @@ void TForm::Activate() {
     if (OnActivate) OnActivate(this);
 }
 
-int TForm::Random(int range) const { return application_.Random(range); }
+int TForm::Random(int range) const { return context_.random.Next(range); }
 
 void TForm::MouseDown(PointF p) {
     pressed_ = ControlAt(p);

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "Control.h"
-#include "Scheduler.h"
-#include "TextMetrics.h"
+#include "FormContext.h"
+#include "TreeRoot.h"
 
 namespace ui {
-
-class TApplication;
 
 // What a host gives a window it shows: somewhere to send repaint requests.
 class FormSurface {
@@ -22,15 +20,18 @@ public:
 // A top-level window: the root of its object tree. It knows its client size, the
 // outer width that the window system reports, and turns pointer input into clicks
 // on the topmost control that takes them.
-class TForm : public TComponent {
+class TForm : public TComponent, public TreeRoot {
 public:
-    explicit TForm(TApplication& application, std::string name = {});
+    explicit TForm(const FormContext& context, std::string name = {});
     ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
-    [[nodiscard]] TForm* Root() override { return this; }
-    [[nodiscard]] TApplication& Application() const { return application_; }
-    [[nodiscard]] Scheduler& GetScheduler() const;
-    [[nodiscard]] TextMetrics& Metrics() const;
+    [[nodiscard]] TreeRoot* Root() override { return this; }
+    [[nodiscard]] const FormContext& Context() const override { return context_; }
+    [[nodiscard]] Scheduler& GetScheduler() const { return context_.scheduler; }
+    [[nodiscard]] TextMetrics& Metrics() const { return context_.metrics; }
+    [[nodiscard]] std::string CoverageSample(std::string_view family) const override;
 
     [[nodiscard]] const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
@@ -66,14 +67,14 @@ public:
     // tree order, parents before their children.
     void ForEachToPaint(const RectF& clip, const std::function<void(TControl&)>& paint) const;
 
-    void Invalidate(const RectF& area);
+    void Invalidate(const RectF& area) override;
     void SetSurface(FormSurface* surface) { surface_ = surface; }
 
     // Lays out the children aligned to the client area.
-    void Realign();
+    void Realign() override;
 
 private:
-    TApplication& application_;
+    FormContext context_;
     std::string caption_;
     float clientWidth_ = 0;
     float clientHeight_ = 0;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include "Clock.h"
+#include "PaintObserver.h"
 #include "Scheduler.h"
 #include "TextMetrics.h"
 
@@ -20,10 +19,14 @@ public:
     // Shows the main window and dispatches events until it is closed; returns the
     // process exit code.
     virtual int Run(TForm& mainForm, Scheduler& scheduler) = 0;
-};
 
-// The host this build links in. Ends the process with a one-line message when the
-// platform cannot start (no display, for example).
-std::unique_ptr<Host> CreatePlatformHost(int& argc, char** argv);
+    // Told of every paint of the window Run shows; none by default, and then
+    // measuring costs nothing. The observer must outlive Run.
+    void SetPaintObserver(PaintObserver* observer) { paintObserver_ = observer; }
+    [[nodiscard]] PaintObserver* GetPaintObserver() const { return paintObserver_; }
+
+private:
+    PaintObserver* paintObserver_ = nullptr;
+};
 
 }  // namespace ui

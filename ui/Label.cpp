@@ -1,7 +1,6 @@
 #include "Label.h"
 
-#include "Form.h"
-#include "SceneTexts.h"
+#include "TreeRoot.h"
 
 namespace ui {
 
@@ -43,14 +42,14 @@ void TLabel::Loaded() {
 }
 
 void TLabel::Refit() {
-    TForm* form = Root();
-    if (!autoSize_ || !form) return;
+    TreeRoot* root = Root();
+    if (!autoSize_ || !root) return;
     // A new label has neither text nor a font of its own until the design gives it
     // them. Measured then, it would load the platform's default font for nothing.
     if (text_.empty() && font_ == TFont{}) return;
     fitting_ = true;
-    SetHeight(form->Metrics().WrappedHeight(text_, font_, Width(),
-                                            CoverageSample(*form, font_.Family)));
+    SetHeight(root->Context().metrics.WrappedHeight(text_, font_, Width(),
+                                                    root->CoverageSample(font_.Family)));
     fitting_ = false;
 }
 

@@ -1,7 +1,6 @@
 #include "SceneTexts.h"
 
 #include "Button.h"
-#include "Form.h"
 #include "Label.h"
 
 namespace ui {
@@ -28,15 +27,15 @@ std::size_t CharacterLength(unsigned char lead) {
 
 }  // namespace
 
-std::vector<SceneText> SceneTexts(const TForm& form) {
+std::vector<SceneText> SceneTexts(const TComponent& window) {
     std::vector<SceneText> out;
-    Collect(form, out);
+    Collect(window, out);
     return out;
 }
 
-std::string CoverageSample(const TForm& form, std::string_view family) {
+std::string CoverageSample(const TComponent& window, std::string_view family) {
     std::string sample;
-    for (const SceneText& text : SceneTexts(form)) {
+    for (const SceneText& text : SceneTexts(window)) {
         if (text.Font.Family != family) continue;
         const std::string_view s = text.Text;
         for (std::size_t i = 0; i < s.size();) {

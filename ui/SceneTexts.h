@@ -8,7 +8,7 @@
 
 namespace ui {
 
-class TForm;
+class TComponent;
 
 // A text a window shows or may show, in the font it is shown in.
 struct SceneText {
@@ -18,10 +18,11 @@ struct SceneText {
 
 // Every text of the window's labels and buttons, with those the window said its
 // labels would show later, in tree order.
-[[nodiscard]] std::vector<SceneText> SceneTexts(const TForm& form);
+[[nodiscard]] std::vector<SceneText> SceneTexts(const TComponent& window);
 
 // The characters (UTF-8, each once, spaces left out) that the window may show in a
 // font family: a face chosen to draw these never draws a box in this window.
-[[nodiscard]] std::string CoverageSample(const TForm& form, std::string_view family);
+[[nodiscard]] std::string CoverageSample(const TComponent& window,
+                                           std::string_view family);
 
 }  // namespace ui

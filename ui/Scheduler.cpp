@@ -41,7 +41,6 @@ void Scheduler::RunDue() {
         if (!item || *due > now) break;
         item->Fire(*due, now);
     }
-    Changed();
 }
 
 }  // namespace ui

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,19 +40,11 @@ public:
     // Runs every item due at the clock's current time, earliest first.
     void RunDue();
 
-    // Called whenever an item's deadline may have changed; a host re-arms its
-    // single wake-up timer from it.
-    void Changed() const {
-        if (onChanged_) onChanged_();
-    }
-    void SetOnChanged(std::function<void()> f) { onChanged_ = std::move(f); }
-
 private:
     [[nodiscard]] Scheduled* Earliest(std::optional<Nanos>* due) const;
 
     const Clock& clock_;
     std::vector<Scheduled*> items_;
-    std::function<void()> onChanged_;
 };
 
 }  // namespace ui

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "Form.h"
+#include "TreeRoot.h"
 
 namespace ui {
 
@@ -11,8 +11,8 @@ TTimer::~TTimer() {
 }
 
 Scheduler* TTimer::GetScheduler() {
-    TForm* form = Root();
-    return form ? &form->GetScheduler() : nullptr;
+    TreeRoot* root = Root();
+    return root ? &root->Context().scheduler : nullptr;
 }
 
 void TTimer::SetInterval(std::uint32_t ms) {
@@ -37,7 +37,6 @@ void TTimer::Restart() {
         due_.reset();
         s->Remove(this);
     }
-    s->Changed();
 }
 
 std::optional<Nanos> TTimer::Due() const { return due_; }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ufPelorin.h"
+#include "ui/Application.h"
+#include "ui/PlatformHost.h"
 #include "ui/win32/WakeTimer.h"
 
 namespace {
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
                     probe.HighResolution() ? "yes" : "no (timeBeginPeriod(1) fallback)");
     }
 
-    ui::TApplication Application(argc, argv);
+    ui::TApplication Application(argc, argv, ui::CreatePlatformHost);
     Application.Initialize();
     Application.CreateForm(prjBrizzam);
     TprjBrizzam& form = *prjBrizzam;

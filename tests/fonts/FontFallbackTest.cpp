@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "ufPelorin.h"
+#include "ui/Application.h"
 #include "ui/SceneTexts.h"
 #include "ui/VirtualClock.h"
 #include "ui/qt/QtHost.h"

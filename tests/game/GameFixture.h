@@ -9,6 +9,7 @@
 
 #include "../ui/ScriptedRandom.h"
 #include "ufPelorin.h"
+#include "ui/Application.h"
 #include "ui/VirtualClock.h"
 
 namespace ui {

@@ -7,6 +7,7 @@
 
 #include "../ui/LayoutHost.h"
 #include "ufPelorin.h"
+#include "ui/Application.h"
 #include "ui/ScenePlanner.h"
 #include "ui/TextLayout.h"
 #include "ui/VirtualClock.h"

@@ -94,7 +94,7 @@ TEST_F(TimerTest, LateWakeUpDropsMissedTicksInsteadOfBursting) {
 
 TEST_F(TimerTest, DestroyedWithItsWindowLeavesNothingScheduled) {
     {
-        ui::TForm window(app);
+        ui::TForm window(app.Context());
         auto* pane = window.Add<ui::TControl>("pane");
         pane->Add<ui::TTimer>("t")->SetEnabled(true);
         EXPECT_TRUE(app.GetScheduler().NextDeadline());

@@ -4,8 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -22,8 +20,8 @@ PointF ToPoint(const QPointF& p) {
 
 }  // namespace
 
-FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
-                       ScenePainter& painter)
+FormWindow::FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& planner,
+                       ScenePainter& painter, PaintObserver* observer)
     : QWidget(nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -31,7 +29,7 @@ FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
       scheduler_(scheduler),
       planner_(planner),
       painter_(painter),
-      wake_([this] { WakeUp(); }) {
+      observer_(observer) {
     setWindowTitle(QString::fromStdString(form.Caption()));
     // Every pixel is painted by the scene; Qt need not clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -39,51 +37,35 @@ FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
     resize(static_cast<int>(std::lround(form.ClientWidth())),
            static_cast<int>(std::lround(form.ClientHeight())));
 
-    scheduler_.SetOnChanged([this] { ArmWakeUp(); });
     form_.SetSurface(this);
-    ArmWakeUp();
 }
 
-FormWindow::~FormWindow() {
-    scheduler_.SetOnChanged(nullptr);
-    form_.SetSurface(nullptr);
-}
-
-void FormWindow::ArmWakeUp() {
-    const auto deadline = scheduler_.NextDeadline();
-    if (!deadline) {
-        wake_.Stop();
-        return;
-    }
-    wake_.Start(std::max(*deadline - scheduler_.Now(), Nanos{0}));
-}
-
-void FormWindow::WakeUp() { scheduler_.RunDue(); }
+FormWindow::~FormWindow() { form_.SetSurface(nullptr); }
 
 void FormWindow::Invalidate(const RectF& area) {
-    if (paintObserver_ && !firstChange_) firstChange_ = scheduler_.Now();
+    if (observer_ && !firstChange_) firstChange_ = scheduler_.Now();
     const QRectF r(area.Left, area.Top, area.Width, area.Height);
     update(r.toAlignedRect());
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
-    ++paintCount_;
+    const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
     QPainter painter(this);
     const QRect r = event->rect();
     painter.setClipRegion(event->region());
     const RectF dirty{static_cast<float>(r.x()), static_cast<float>(r.y()),
                       static_cast<float>(r.width()), static_cast<float>(r.height())};
     painter_.Paint(painter, planner_.Plan(form_, dirty, StyleMetrics(this)), this);
-    if (paintObserver_) {
+    if (observer_) {
         painter.end();
-        PaintRecord record{.firstChange = firstChange_, .end = scheduler_.Now()};
-        firstChange_.reset();
-        record.bounds = {static_cast<float>(r.x()), static_cast<float>(r.y()),
-                         static_cast<float>(r.width()), static_cast<float>(r.height())};
+        PaintReport report{.bounds = dirty,
+                           .firstChange = std::exchange(firstChange_, std::nullopt),
+                           .start = start,
+                           .end = scheduler_.Now()};
         for (const QRect& part : event->region()) {
-            record.area += static_cast<double>(part.width()) * static_cast<double>(part.height());
+            report.area += static_cast<double>(part.width()) * static_cast<double>(part.height());
         }
-        paintObserver_(record);
+        observer_->Painted(report);
     }
 }
 

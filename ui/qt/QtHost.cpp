@@ -2,13 +2,17 @@
 
 #include <QByteArray>
 #include <QList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include "../DeadlineWatch.h"
 #include "FormWindow.h"
+#include "WakeUpTimer.h"
 
 namespace ui::qt {
 
@@ -104,7 +108,7 @@ QtHost::QtHost(int& argc, char** argv) {
     StartupLog log{.program = ProgramName(argv)};
     startupLog = &log;
     log.previous = qInstallMessageHandler(StartupMessageHandler);
-    app_ = std::make_unique<QApplication>(argc, argv);
+    app_ = std::make_unique<EventApplication>(argc, argv);
     qInstallMessageHandler(log.previous);
     startupLog = nullptr;
     PassOn(log);
@@ -112,11 +116,36 @@ QtHost::QtHost(int& argc, char** argv) {
 
 QtHost::~QtHost() = default;
 
+bool EventApplication::notify(QObject* receiver, QEvent* event) {
+    const bool handled = QApplication::notify(receiver, event);
+    if (afterEvent_) afterEvent_();
+    return handled;
+}
+
 int QtHost::Run(TForm& mainForm, Scheduler& scheduler) {
-    FormWindow window(mainForm, scheduler, planner_, painter_);
+    // One precise wake-up for the scheduler's next deadline, re-armed after an event
+    // only when that deadline moved. With nothing pending, nothing runs.
+    DeadlineWatch watch(scheduler);
+    WakeUpTimer wake([&watch, &scheduler] {
+        watch.Fired();
+        scheduler.RunDue();
+    });
+    const auto rearm = [&watch, &wake, &scheduler] {
+        std::optional<Nanos> next;
+        if (!watch.Moved(next)) return;
+        if (next) {
+            wake.Start(std::max(*next - scheduler.Now(), Nanos{0}));
+        } else {
+            wake.Stop();
+        }
+    };
+    FormWindow window(mainForm, scheduler, planner_, painter_, GetPaintObserver());
+    rearm();
+    app_->SetAfterEvent(rearm);
     window.CenterOnWorkArea();
     window.show();
     const int code = QApplication::exec();
+    app_->SetAfterEvent(nullptr);
     return code;
 }
 

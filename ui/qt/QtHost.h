@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 
 #include "../Host.h"
@@ -11,7 +12,17 @@
 
 namespace ui::qt {
 
-class FormWindow;
+// The application object, which sees every event Qt dispatches: the host looks at the
+// scheduler after each one.
+class EventApplication final : public QApplication {
+public:
+    EventApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    void SetAfterEvent(std::function<void()> afterEvent) { afterEvent_ = std::move(afterEvent); }
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    std::function<void()> afterEvent_;
+};
 
 // Runs the scene in Qt 6 Widgets.
 class QtHost final : public Host {
@@ -32,7 +43,7 @@ public:
 
 private:
     SteadyClock clock_;
-    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<EventApplication> app_;
     // Made after the application object: fonts need it.
     FontResolver fonts_;
     TextLayout layout_{fonts_};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../DeadlineWatch.h"
 #include "../Scheduler.h"
 #include "WakeTimer.h"
 
@@ -8,10 +9,12 @@ namespace ui::win32 {
 // The thread's message loop, merged with the scheduler: it sleeps until a message
 // arrives or the next deadline passes, whichever comes first, and runs what is due
 // as soon as it is due. WM_TIMER would come late (15.6 ms ticks, and only once the
-// queue is empty); with nothing pending the loop waits for messages alone.
+// queue is empty); with nothing pending the loop waits for messages alone. The
+// wake-up is armed again after a message or a wake-up only when the next deadline
+// moved.
 class EventLoop {
   public:
-    explicit EventLoop(Scheduler& scheduler) : scheduler_(scheduler) {}
+    explicit EventLoop(Scheduler& scheduler) : scheduler_(scheduler), watch_(scheduler) {}
 
     // Runs until WM_QUIT; returns its exit code.
     int Run();
@@ -20,8 +23,10 @@ class EventLoop {
 
   private:
     void RunDue();
+    void Rearm();
 
     Scheduler& scheduler_;
+    DeadlineWatch watch_;
     WakeTimer timer_;
 };
 

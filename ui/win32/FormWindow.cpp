@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "ThemeMetrics.h"
 #include "Utf16.h"
@@ -35,16 +36,18 @@ HICON AppIcon(HINSTANCE instance, int size) {
 }  // namespace
 
 FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
-                       ScenePainter& painter, const DpiApi& dpi)
-    : form_(form), scheduler_(scheduler), planner_(planner), painter_(painter), dpiApi_(dpi) {
+                       ScenePainter& painter, const DpiApi& dpi, PaintObserver* observer)
+    : form_(form),
+      scheduler_(scheduler),
+      planner_(planner),
+      painter_(painter),
+      dpiApi_(dpi),
+      observer_(observer),
+      modalWatch_(scheduler) {
     form_.SetSurface(this);
-    scheduler_.SetOnChanged([this] {
-        if (modalDepth_ > 0) ArmModalTimer();
-    });
 }
 
 FormWindow::~FormWindow() {
-    scheduler_.SetOnChanged(nullptr);
     form_.SetSurface(nullptr);
     if (window_) DestroyWindow(window_);
 }
@@ -121,7 +124,11 @@ LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam,
         self->window_ = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return self->Handle(message, wParam, lParam);
+    const LRESULT result = self->Handle(message, wParam, lParam);
+    // Inside the system's modal loop this is the only place that sees an event go by.
+    std::optional<Nanos> next;
+    if (self->modalDepth_ > 0 && self->modalWatch_.Moved(next)) self->ArmModalTimer();
+    return result;
 }
 
 LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -186,8 +193,10 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_TIMER:
             if (wParam != modalTimerId) break;
+            // A window timer repeats until it is set again: due or not, the next one
+            // is set from the deadline as it stands after this tick.
+            modalWatch_.Fired();
             scheduler_.RunDue();
-            ArmModalTimer();
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -206,6 +215,7 @@ PointF FormWindow::ToDp(LPARAM position) const {
 
 void FormWindow::Invalidate(const RectF& area) {
     if (!window_) return;
+    if (observer_ && !firstChange_) firstChange_ = scheduler_.Now();
     const float s = Scale();
     // Out to whole pixels, and one more for the antialiased rim.
     const RECT r{static_cast<LONG>(std::floor(area.Left * s)) - 1,
@@ -216,6 +226,7 @@ void FormWindow::Invalidate(const RectF& area) {
 }
 
 void FormWindow::Paint() {
+    const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
     PAINTSTRUCT ps;
     HDC screen = BeginPaint(window_, &ps);
     const RECT dirty = ps.rcPaint;
@@ -245,6 +256,16 @@ void FormWindow::Paint() {
                SRCCOPY);
     }
     EndPaint(window_, &ps);
+    if (observer_) {
+        const float s = Scale();
+        const RectF bounds{static_cast<float>(dirty.left) / s, static_cast<float>(dirty.top) / s,
+                           static_cast<float>(width) / s, static_cast<float>(height) / s};
+        observer_->Painted({.bounds = bounds,
+                            .area = double{bounds.Width} * double{bounds.Height},
+                            .firstChange = std::exchange(firstChange_, std::nullopt),
+                            .start = start,
+                            .end = scheduler_.Now()});
+    }
 }
 
 void FormWindow::Resized() {
@@ -277,7 +298,7 @@ void FormWindow::DpiChanged(UINT dpi, const RECT& suggested) {
 
 void FormWindow::EnterModal() {
     ++modalDepth_;
-    ArmModalTimer();
+    modalWatch_.Fired();
 }
 
 void FormWindow::LeaveModal() {

@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "../DeadlineWatch.h"
 #include "../Form.h"
+#include "../PaintObserver.h"
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
 #include "BackBuffer.h"
@@ -17,7 +21,7 @@ namespace ui::win32 {
 class FormWindow final : private FormSurface {
   public:
     FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner, ScenePainter& painter,
-               const DpiApi& dpi);
+               const DpiApi& dpi, PaintObserver* observer = nullptr);
     ~FormWindow() override;
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
@@ -47,7 +51,8 @@ class FormWindow final : private FormSurface {
     [[nodiscard]] float Scale() const { return static_cast<float>(dpi_) / baseDpi; }
 
     // Moving, resizing or the window menu run a modal loop of the system's own, which
-    // our event loop does not see: a coarse window timer keeps the scene going meanwhile.
+    // our event loop does not see: a coarse window timer keeps the scene going meanwhile,
+    // re-armed after each message the window handles while the loop runs.
     void EnterModal();
     void LeaveModal();
     void ArmModalTimer();
@@ -57,6 +62,9 @@ class FormWindow final : private FormSurface {
     ScenePlanner& planner_;
     ScenePainter& painter_;
     const DpiApi& dpiApi_;
+    PaintObserver* observer_;
+    DeadlineWatch modalWatch_;
+    std::optional<Nanos> firstChange_;
     HWND window_ = nullptr;
     UINT dpi_ = baseDpi;
     int modalDepth_ = 0;

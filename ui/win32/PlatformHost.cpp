@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "../PlatformHost.h"
 #include "Win32Host.h"
 
 std::unique_ptr<ui::Host> ui::CreatePlatformHost(int&, char**) {

@@ -17,7 +17,7 @@ Win32Host::Win32Host() {
 Win32Host::~Win32Host() = default;
 
 int Win32Host::Run(TForm& mainForm, Scheduler& scheduler) {
-    FormWindow window(mainForm, scheduler, *planner_, *painter_, dpi_);
+    FormWindow window(mainForm, scheduler, *planner_, *painter_, dpi_, GetPaintObserver());
     if (!window.Create(GetModuleHandleW(nullptr))) return 1;
     EventLoop loop(scheduler);
     // As whoever started us asked: a shortcut may say "minimised".
