@@ -74,8 +74,8 @@ void TprjBrizzam::timNextTimer(ui::TComponent*) {
     timImage->SetInterval(static_cast<std::uint32_t>(aValue));
     mySelect = Random(2) + 1;
     if (mySelect == 1) {
-        txtLeft->SetPositionX(static_cast<float>(
-            rounds::StepLeftCue(txtLeft->Position().X, gapLeft, midLeft)));
+        txtLeft->SetPositionX(
+            static_cast<float>(rounds::StepLeftCue(txtLeft->Position().X, gapLeft, midLeft)));
         // The hidden picture waits exactly under its label.
         imgLeft->SetPositionX(txtLeft->Position().X);
         txtLeft->SetVisible(true);
@@ -83,8 +83,8 @@ void TprjBrizzam::timNextTimer(ui::TComponent*) {
         timImage->SetEnabled(true);
     }
     if (mySelect == 2) {
-        txtRight->SetPositionX(static_cast<float>(
-            rounds::StepRightCue(txtRight->Position().X, gapRight, midLeft)));
+        txtRight->SetPositionX(
+            static_cast<float>(rounds::StepRightCue(txtRight->Position().X, gapRight, midLeft)));
         imgRight->SetPositionX(txtRight->Position().X);
         txtRight->SetVisible(true);
         txtRight->Repaint();

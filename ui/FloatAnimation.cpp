@@ -24,9 +24,7 @@ Scheduler* TFloatAnimation::GetScheduler() {
     return root ? &root->Context().scheduler : nullptr;
 }
 
-void TFloatAnimation::SetDuration(float seconds) {
-    duration_ = std::max(seconds, 0.0f);
-}
+void TFloatAnimation::SetDuration(float seconds) { duration_ = std::max(seconds, 0.0f); }
 
 void TFloatAnimation::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -81,8 +79,8 @@ void TFloatAnimation::Fire(Nanos, Nanos now) {
     // last, every late wake-up would push all later frames back, and the rate would
     // drift below the display's. Beats missed while held up are skipped.
     if (nextFrame_ <= now) nextFrame_ += frameInterval * ((now - nextFrame_) / frameInterval + 1);
-    const double progress =
-        std::chrono::duration<double>(now - startTime_) / std::chrono::duration<double>(end - startTime_);
+    const double progress = std::chrono::duration<double>(now - startTime_) /
+                            std::chrono::duration<double>(end - startTime_);
     Apply(static_cast<float>(static_cast<double>(startValue_) +
                              static_cast<double>(stopValue_ - startValue_) * progress));
 }

@@ -22,7 +22,6 @@ struct SceneText {
 
 // The characters (UTF-8, each once, spaces left out) that the window may show in a
 // font family: a face chosen to draw these never draws a box in this window.
-[[nodiscard]] std::string CoverageSample(const TComponent& window,
-                                           std::string_view family);
+[[nodiscard]] std::string CoverageSample(const TComponent& window, std::string_view family);
 
 }  // namespace ui

@@ -1,9 +1,9 @@
+#include "BrizzamImages.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstdint>
-
-#include "BrizzamImages.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ TEST(Pictures, AreEightBitRgbaPngsOfTheirSizesWithHardEdges) {
         EXPECT_EQ(d[24], 8) << "bit depth";
         EXPECT_EQ(d[25], 6) << "colour type: RGBA";
 
-        const QImage image = QImage::fromData(d, int(c.picture->Size), "PNG")
-                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            QImage::fromData(d, int(c.picture->Size), "PNG").convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(image.isNull());
         int partial = 0, transparent = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -45,8 +45,9 @@ TEST(Pictures, AreEightBitRgbaPngsOfTheirSizesWithHardEdges) {
         }
         EXPECT_EQ(partial, 0) << "every alpha value is 0 or 255";
         EXPECT_GT(transparent, image.width() * image.height() / 10) << "a transparent background";
-        for (QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, image.height() - 1),
-                              QPoint(image.width() - 1, image.height() - 1)}) {
+        for (QPoint corner :
+             {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, image.height() - 1),
+              QPoint(image.width() - 1, image.height() - 1)}) {
             EXPECT_EQ(qAlpha(image.pixel(corner)), 0);
         }
     }

@@ -138,13 +138,16 @@ public:
                      QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter p(&image);
-        host_->Painter().Paint(p, host_->Planner().Plan(form, {0, 0, form.ClientWidth(), form.ClientHeight()},
-                                                        ui::qt::StyleMetrics()));
+        host_->Painter().Paint(
+            p, host_->Planner().Plan(form, {0, 0, form.ClientWidth(), form.ClientHeight()},
+                                     ui::qt::StyleMetrics()));
         return image;
     }
 
     // The face the scene's kai font resolves to, for the texts of the game's window.
-    [[nodiscard]] QString KaiFamily() { return Font(NewWindow(), {"DFKai-SB", 48}).families().value(0); }
+    [[nodiscard]] QString KaiFamily() {
+        return Font(NewWindow(), {"DFKai-SB", 48}).families().value(0);
+    }
 
     // The Qt font a scene font of the window is drawn in.
     [[nodiscard]] const QFont& Font(const ui::TForm& form, const ui::TFont& font) {

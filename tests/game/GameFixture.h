@@ -32,9 +32,9 @@ protected:
     explicit GameFixture(ScriptedDraws) : app(clock, draws) { Open(); }
 
     void AdvanceMs(double ms) {
-        clock.Advance(std::chrono::duration_cast<ui::Nanos>(
-                          std::chrono::duration<double, std::milli>(ms)),
-                      app.GetScheduler());
+        clock.Advance(
+            std::chrono::duration_cast<ui::Nanos>(std::chrono::duration<double, std::milli>(ms)),
+            app.GetScheduler());
     }
     [[nodiscard]] double NowMs() const {
         return std::chrono::duration<double, std::milli>(clock.Now()).count();

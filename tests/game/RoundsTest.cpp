@@ -17,8 +17,7 @@ TEST(RevealDelay, ShortensBy250MsDownTo2500) {
 }
 
 TEST(RevealDelay, StaysAt2500FarBeyondWithoutOverflow) {
-    for (std::int32_t n : {15, 100, 8'589'934, 8'600'000, 1'000'000'000, maxInt - 1,
-                           maxInt}) {
+    for (std::int32_t n : {15, 100, 8'589'934, 8'600'000, 1'000'000'000, maxInt - 1, maxInt}) {
         EXPECT_EQ(rounds::RevealDelay(n), 2500) << "press " << n;
     }
 }

@@ -64,8 +64,8 @@ TEST_F(Game, FirstRoundTimeline) {
 }
 
 TEST_F(Game, EachPressShortensTheCountdown) {
-    const int expected[] = {5750, 5500, 5250, 5000, 4750, 4500, 4250, 4000, 3750, 3500,
-                            3250, 3000, 2750, 2500, 2500, 2500};
+    const int expected[] = {5750, 5500, 5250, 5000, 4750, 4500, 4250, 4000,
+                            3750, 3500, 3250, 3000, 2750, 2500, 2500, 2500};
     for (int want : expected) {
         PressStart();
         AdvanceMs(1000);

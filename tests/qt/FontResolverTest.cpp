@@ -28,8 +28,8 @@ TEST_F(Scene, LabelHeightFollowsItsText) {
 TEST_F(Scene, KaiTextResolvesToAFaceThatHasItsGlyphs) {
     const ui::FontFace face = layout.Face({"DFKai-SB", 48}, ui::CoverageSample(*form, "DFKai-SB"));
     const QString chosen = fonts.Font(face).families().front();
-    const QString covering =
-        ui::qt::FontResolver::FirstCovering({chosen}, QStringLiteral("左右手舉開始遊戲按要求計時區請指示上或"));
+    const QString covering = ui::qt::FontResolver::FirstCovering(
+        {chosen}, QStringLiteral("左右手舉開始遊戲按要求計時區請指示上或"));
     EXPECT_EQ(covering, chosen) << "the face in front must draw every character itself";
     if (QFontDatabase::families().contains(QStringLiteral("AR PL UKai TW"))) {
         EXPECT_EQ(chosen, QStringLiteral("AR PL UKai TW")) << "a kai face where one is installed";

@@ -1,11 +1,11 @@
 #include "RenderFixture.h"
 
 #include <QPainter>
+#include <cmath>
+#include <cstdlib>
 #include <variant>
 
 #include "ui/qt/StyleMetrics.h"
-#include <cmath>
-#include <cstdlib>
 
 QImage RenderFixture::Render(qreal dpr) {
     const QSize size(static_cast<int>(std::lround(form->ClientWidth() * dpr)),
@@ -37,7 +37,8 @@ QColor PixelAt(const QImage& image, double x, double y) {
 }
 
 bool Near(QColor a, QColor b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 

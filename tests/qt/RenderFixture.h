@@ -14,7 +14,6 @@
 #include "ui/qt/FontResolver.h"
 #include "ui/qt/ScenePainter.h"
 
-
 // The game's window drawn by the Qt painter into an image, as the screen would show
 // it at a given device pixel ratio.
 class RenderFixture : public ::testing::Test {

@@ -174,7 +174,9 @@ TEST_P(SceneRender, EdgesAreSharpAtDevicePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SceneRender, ::testing::Values(1.0, 1.5, 2.0),
-                         [](const auto& info) { return "x" + std::to_string(int(info.param * 10)); });
+                         [](const auto& info) {
+                             return "x" + std::to_string(int(info.param * 10));
+                         });
 
 using Scene = RenderFixture;
 

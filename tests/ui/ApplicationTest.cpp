@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ScriptedRandom.h"
-#include "ui/Label.h"
 #include "ui/Form.h"
+#include "ui/Label.h"
 #include "ui/VirtualClock.h"
 
 namespace {

@@ -44,7 +44,7 @@ TEST_F(FloatAnimationTest, ReachesStopValueAtDurationAndStaysEnabled) {
 TEST_F(FloatAnimationTest, EnabledTransitions) {
     struct Case {
         const char* what;
-        int runForMs;      // -1: never started
+        int runForMs;  // -1: never started
         bool setTo;
         float expectAngle;
         bool expectEnabled;

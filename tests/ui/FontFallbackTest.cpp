@@ -1,7 +1,8 @@
+#include "ui/FontFallback.h"
+
 #include <algorithm>
 
 #include "PlanFakes.h"
-#include "ui/FontFallback.h"
 
 namespace {
 

@@ -103,8 +103,7 @@ TEST_F(FormTest, ChangesRepaintTheAreaTheyTouch) {
     front->SetVisible(false);
     front->SetPositionX(10);  // hidden: nothing to show
     ASSERT_EQ(repaints.size(), 1u);
-    EXPECT_EQ(repaints[0], (ui::RectF{149, 149, 202, 202}))
-        << "the area it covered before hiding";
+    EXPECT_EQ(repaints[0], (ui::RectF{149, 149, 202, 202})) << "the area it covered before hiding";
 }
 
 TEST_F(FormTest, ActivationRunsTheHandlerEveryTime) {

@@ -1,8 +1,8 @@
+#include "ui/Geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "ui/Geometry.h"
 
 namespace {
 

@@ -20,7 +20,9 @@ protected:
 
     void Invalidate(const ui::RectF& area) override { repaints.push_back(area); }
 
-    void AdvanceMs(std::int64_t ms) { clock.Advance(std::chrono::milliseconds(ms), app.GetScheduler()); }
+    void AdvanceMs(std::int64_t ms) {
+        clock.Advance(std::chrono::milliseconds(ms), app.GetScheduler());
+    }
     [[nodiscard]] std::int64_t NowMs() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now()).count();
     }

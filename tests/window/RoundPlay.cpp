@@ -96,8 +96,7 @@ std::optional<RoundSeen> PlayRound(RunningGame& game, const RoundExpectation& ex
     return RoundSeen{cue.Says, picture->Ink, cue.Ink};
 }
 
-std::optional<QRect> SelectAnswer(RunningGame& game, const RoundSeen& round,
-                                  const SaveShot& save) {
+std::optional<QRect> SelectAnswer(RunningGame& game, const RoundSeen& round, const SaveShot& save) {
     game.Click(round.PictureInk.center());
     const auto [framed, shot] = game.WaitForShot(3000ms, [&](const Shot& s) {
         const auto frame = scene::ReadFrame(s);

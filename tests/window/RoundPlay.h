@@ -36,7 +36,6 @@ std::optional<RoundSeen> PlayRound(RunningGame& game, const RoundExpectation& ex
 
 // Clicks the answer's picture and checks the frame that comes up behind it; the frame,
 // or nothing when none came.
-std::optional<QRect> SelectAnswer(RunningGame& game, const RoundSeen& round,
-                                  const SaveShot& save);
+std::optional<QRect> SelectAnswer(RunningGame& game, const RoundSeen& round, const SaveShot& save);
 
 }  // namespace window_test

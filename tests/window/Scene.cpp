@@ -185,8 +185,8 @@ bool FrameAround(const Shot& shot, QRect frame, QRect pictureInk) {
                          shot.Count({frame.left(), firstRow, 4, rows}, IsRed) > 9 * 4 * rows / 10;
     const bool yellowInside =
         shot.Count({frame.left() + 6, firstRow, 3, rows}, IsYellow) > 9 * 3 * rows / 10;
-    const bool topRim =
-        shot.Count({frame.left(), frame.top(), frame.width(), 5}, IsRed) > 9 * frame.width() * 5 / 10;
+    const bool topRim = shot.Count({frame.left(), frame.top(), frame.width(), 5}, IsRed) >
+                        9 * frame.width() * 5 / 10;
     return shape && centred && stroke && inside && leftRim && yellowInside && topRim;
 }
 

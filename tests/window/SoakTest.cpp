@@ -125,9 +125,7 @@ void PrintTo(const Replay& replay, std::ostream* out) {
 
 class SoakReplay : public Soak, public ::testing::WithParamInterface<Replay> {};
 
-TEST_P(SoakReplay, UpToWhereItOnceWentWrong) {
-    PlayAndLook(GetParam().Seed, GetParam().Actions);
-}
+TEST_P(SoakReplay, UpToWhereItOnceWentWrong) { PlayAndLook(GetParam().Seed, GetParam().Actions); }
 
 // Both minimised the window again moments after restoring it, and the restore had
 // come before the window manager's minimising animation had taken its first step.

@@ -31,7 +31,8 @@ TEST_F(StartScene, ShowsEveryPartOfTheBoardAndNothingOfARound) {
     EXPECT_EQ(shot.Count({80, h - 1, w - 81, 1}, scene::IsBlack), w - 81) << "the bottom edge";
     EXPECT_EQ(shot.Count({0, 1, 1, h - 2}, scene::IsBlack), h - 2) << "the left edge";
     EXPECT_EQ(shot.Count({w - 1, 1, 1, h - 2}, scene::IsBlack), h - 2) << "the right edge";
-    for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
         const QRgb c = shot.At(corner.x(), corner.y());
         EXPECT_TRUE(qRed(c) <= 0x40 && qGreen(c) <= 0x40 && qBlue(c) <= 0x40)
             << "the outline's corner at " << corner.x() << "," << corner.y();
@@ -48,9 +49,9 @@ TEST_F(StartScene, ShowsEveryPartOfTheBoardAndNothingOfARound) {
         const char* Name;
         QRect Box;
     };
-    for (const Inked& part : {Inked{"left picture", scene::LeftPicture},
-                              Inked{"right picture", scene::RightPicture},
-                              Inked{"logo", scene::Logo}}) {
+    for (const Inked& part :
+         {Inked{"left picture", scene::LeftPicture}, Inked{"right picture", scene::RightPicture},
+          Inked{"logo", scene::Logo}}) {
         EXPECT_GT(shot.Count(part.Box, scene::IsNotWhite),
                   part.Box.width() * part.Box.height() * 15 / 100)
             << "the " << part.Name << " is missing";

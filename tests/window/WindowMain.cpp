@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     if (launcher == "native") {
         UseLauncher(std::make_unique<NativeLauncher>(exe.empty() ? PELORIN_PROGRAM : exe));
     } else if (launcher == "wine") {
-        if (exe.empty() || work.empty()) return Usage("--launcher=wine without --exe or --wine-work");
+        if (exe.empty() || work.empty())
+            return Usage("--launcher=wine without --exe or --wine-work");
         auto wine = std::make_unique<WineLauncher>(exe, work);
         try {
             wine->PreparePrefix();

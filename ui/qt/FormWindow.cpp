@@ -14,17 +14,14 @@ namespace ui::qt {
 
 namespace {
 
-PointF ToPoint(const QPointF& p) {
-    return {static_cast<float>(p.x()), static_cast<float>(p.y())};
-}
+PointF ToPoint(const QPointF& p) { return {static_cast<float>(p.x()), static_cast<float>(p.y())}; }
 
 }  // namespace
 
 FormWindow::FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& planner,
                        ScenePainter& painter, PaintObserver* observer)
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       form_(form),
       scheduler_(scheduler),
       planner_(planner),
@@ -135,10 +132,10 @@ void FormWindow::CenterOnWorkArea() {
     if (!s) return;
     const QRect work = s->availableGeometry();
     const QRect frame = frameGeometry();
-    const PointF at = CentredFramePosition(
-        {static_cast<float>(work.x()), static_cast<float>(work.y()), static_cast<float>(work.width()),
-         static_cast<float>(work.height())},
-        static_cast<float>(frame.width()), static_cast<float>(frame.height()));
+    const PointF at =
+        CentredFramePosition({static_cast<float>(work.x()), static_cast<float>(work.y()),
+                              static_cast<float>(work.width()), static_cast<float>(work.height())},
+                             static_cast<float>(frame.width()), static_cast<float>(frame.height()));
     // QWidget::move places a top-level window's frame, not its client area.
     move(static_cast<int>(std::floor(at.X)), static_cast<int>(std::floor(at.Y)));
 }

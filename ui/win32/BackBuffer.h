@@ -7,7 +7,7 @@ namespace ui::win32 {
 // An off-screen bitmap the size of the client area. A paint is composed here and
 // copied to the window in one go, so nothing half-drawn ever shows: no flicker.
 class BackBuffer {
-  public:
+public:
     BackBuffer() = default;
     ~BackBuffer() { Release(); }
     BackBuffer(const BackBuffer&) = delete;
@@ -17,7 +17,7 @@ class BackBuffer {
     // `screen`, or nullptr when none could be made.
     HDC Prepare(HDC screen, int width, int height);
 
-  private:
+private:
     void Release();
 
     HDC dc_ = nullptr;

@@ -10,7 +10,7 @@ inline constexpr UINT baseDpi = USER_DEFAULT_SCREEN_DPI;  // 96: one DP is one p
 // one with 8.1), so they are looked up at run time: on an older system the program
 // still starts, at the system DPI.
 class DpiApi {
-  public:
+public:
     DpiApi();
 
     [[nodiscard]] UINT ForWindow(HWND window) const;
@@ -20,7 +20,7 @@ class DpiApi {
     [[nodiscard]] RECT FrameAround(int clientWidth, int clientHeight, DWORD style, DWORD exStyle,
                                    UINT dpi) const;
 
-  private:
+private:
     [[nodiscard]] static UINT SystemDpi();
 
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);

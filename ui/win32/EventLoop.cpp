@@ -50,8 +50,8 @@ int EventLoop::Run() {
             timeoutMs = static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));
         }
         // MWMO_INPUTAVAILABLE: input already seen by an earlier peek still wakes us.
-        const DWORD woke =
-            MsgWaitForMultipleObjectsEx(handles, &wake, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const DWORD woke = MsgWaitForMultipleObjectsEx(handles, &wake, timeoutMs, QS_ALLINPUT,
+                                                       MWMO_INPUTAVAILABLE);
         if (handles == 1 && woke == WAIT_OBJECT_0) watch_.Fired();
         RunDue();
         Rearm();

@@ -13,7 +13,7 @@ namespace ui::win32 {
 // wake-up is armed again after a message or a wake-up only when the next deadline
 // moved.
 class EventLoop {
-  public:
+public:
     explicit EventLoop(Scheduler& scheduler) : scheduler_(scheduler), watch_(scheduler) {}
 
     // Runs until WM_QUIT; returns its exit code.
@@ -21,7 +21,7 @@ class EventLoop {
 
     [[nodiscard]] bool HighResolutionTimer() const { return timer_.HighResolution(); }
 
-  private:
+private:
     void RunDue();
     void Rearm();
 

@@ -246,8 +246,8 @@ void FormWindow::Paint() {
             const float s = Scale();
             g.ScaleTransform(s, s);
             const RectF dirtyDp{static_cast<float>(dirty.left) / s,
-                                static_cast<float>(dirty.top) / s,
-                                static_cast<float>(width) / s, static_cast<float>(height) / s};
+                                static_cast<float>(dirty.top) / s, static_cast<float>(width) / s,
+                                static_cast<float>(height) / s};
             const ThemeMetrics theme(painter_.Buttons(), s, window_, dpi_);
             painter_.Paint(g, planner_.Plan(form_, dirtyDp, theme),
                            PaintTarget{s, dirty, window_, dpi_});

@@ -19,7 +19,7 @@ namespace ui::win32 {
 // paints the scene double-buffered, and feeds the form pointer input and
 // activations in DP. Repaints only what the form asks for.
 class FormWindow final : private FormSurface {
-  public:
+public:
     FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner, ScenePainter& painter,
                const DpiApi& dpi, PaintObserver* observer = nullptr);
     ~FormWindow() override;
@@ -37,7 +37,7 @@ class FormWindow final : private FormSurface {
     [[nodiscard]] HWND Handle() const { return window_; }
     [[nodiscard]] UINT Dpi() const { return dpi_; }
 
-  private:
+private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -12,7 +12,7 @@ namespace ui::win32 {
 // GDI+ is usable between GdiplusStartup and GdiplusShutdown; every GDI+ object must
 // be gone before the shutdown, so owners declare this member first.
 class GdiplusSession {
-  public:
+public:
     GdiplusSession() {
         const Gdiplus::GdiplusStartupInput input;
         ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
@@ -25,7 +25,7 @@ class GdiplusSession {
 
     [[nodiscard]] bool Ok() const { return ok_; }
 
-  private:
+private:
     ULONG_PTR token_ = 0;
     bool ok_ = false;
 };

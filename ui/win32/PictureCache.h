@@ -12,7 +12,7 @@ namespace ui::win32 {
 // pixels it last covered: shrinking a big bitmap on every paint would cost time, and
 // a proper filter applied once looks better than a quick one applied every time.
 class PictureCache {
-  public:
+public:
     PictureCache() = default;
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
@@ -23,7 +23,7 @@ class PictureCache {
     // The picture scaled to exactly width x height pixels, or nullptr.
     [[nodiscard]] Gdiplus::Bitmap* Scaled(const TPicture& picture, int width, int height);
 
-  private:
+private:
     struct ScaledEntry {
         int width = 0;
         int height = 0;

@@ -1,8 +1,9 @@
 // Links the Win32 host in as the platform of this build.
 
+#include "../PlatformHost.h"
+
 #include <cstdlib>
 
-#include "../PlatformHost.h"
 #include "Win32Host.h"
 
 std::unique_ptr<ui::Host> ui::CreatePlatformHost(int&, char**) {

@@ -9,7 +9,7 @@ namespace ui::win32 {
 // The performance counter: monotonic, sub-microsecond, and the time base the
 // high-resolution timers of the system are measured against.
 class QpcClock final : public Clock {
-  public:
+public:
     QpcClock() { QueryPerformanceFrequency(&frequency_); }
 
     [[nodiscard]] Nanos Now() const override {
@@ -22,7 +22,7 @@ class QpcClock final : public Clock {
         return Nanos{whole * 1'000'000'000LL + rest * 1'000'000'000LL / perSecond};
     }
 
-  private:
+private:
     LARGE_INTEGER frequency_{};
 };
 

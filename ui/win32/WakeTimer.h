@@ -12,7 +12,7 @@ namespace ui::win32 {
 // there is none, it raises the system timer resolution to 1 ms, but only while a
 // deadline is pending, so that an idle game costs the machine nothing.
 class WakeTimer {
-  public:
+public:
     WakeTimer();
     ~WakeTimer();
     WakeTimer(const WakeTimer&) = delete;
@@ -26,7 +26,7 @@ class WakeTimer {
     // Nothing is pending: let the system timer slow down again.
     void Idle();
 
-  private:
+private:
     HANDLE timer_ = nullptr;
     bool highResolution_ = false;
     bool periodRaised_ = false;

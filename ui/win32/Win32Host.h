@@ -6,9 +6,9 @@
 #include "../ScenePlanner.h"
 #include "../TextLayout.h"
 #include "DpiApi.h"
+#include "FontResolver.h"
 #include "GdiplusSession.h"
 #include "QpcClock.h"
-#include "FontResolver.h"
 #include "ScenePainter.h"
 
 namespace ui::win32 {
@@ -16,7 +16,7 @@ namespace ui::win32 {
 // Runs the scene on the Windows API with GDI+: nothing beyond what every Windows 10
 // system has.
 class Win32Host final : public Host {
-  public:
+public:
     Win32Host();
     ~Win32Host() override;
 
@@ -27,7 +27,7 @@ class Win32Host final : public Host {
     [[nodiscard]] TextMetrics& Metrics() override { return *layout_; }
     int Run(TForm& mainForm, Scheduler& scheduler) override;
 
-  private:
+private:
     QpcClock clock_;
     DpiApi dpi_;
     // Started first, shut down last: the fonts and the painter hold GDI+ objects.
