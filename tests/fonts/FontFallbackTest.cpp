@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "ufPelorin.h"
@@ -339,6 +340,23 @@ void LabelsAreDrawnNotBoxed(FontScene& scene) {
     EXPECT_GE(checked, 4);
 }
 
+// The button's two phrases stand on two lines of their own in every face, whatever the
+// width of its space: a face with a narrow space must not pull the second phrase's first
+// character up beside the first phrase.
+void ButtonPhrasesStandOnLinesOfTheirOwn(FontScene& scene) {
+    const TprjBrizzam& form = scene.NewWindow();
+    const ui::PaintPlan plan = scene.Host().Planner().Plan(
+        form, {0, 0, form.ClientWidth(), form.ClientHeight()}, ui::qt::StyleMetrics());
+    std::vector<std::string> lines;
+    for (const ui::Primitive& primitive : plan.Primitives) {
+        if (const auto* button = std::get_if<ui::ButtonPanel>(&primitive)) {
+            for (const ui::TextLine& line : button->Lines) lines.push_back(line.Text);
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"開始遊戲", "按要求舉手"}))
+        << "in " << scene.KaiFamily().toStdString();
+}
+
 class FontCheck : public ::testing::Test {
 public:
     FontCheck(FontScene& scene, void (*check)(FontScene&)) : scene_(scene), check_(check) {}
@@ -379,6 +397,7 @@ int main(int argc, char** argv) {
         {"ChosenFaceMatchesAndCoversEveryText", ChosenFaceMatchesAndCoversEveryText},
         {"EveryGlyphIsReal", EveryGlyphIsReal},
         {"LabelsAreDrawnNotBoxed", LabelsAreDrawnNotBoxed},
+        {"ButtonPhrasesStandOnLinesOfTheirOwn", ButtonPhrasesStandOnLinesOfTheirOwn},
     };
     const std::string suite = "Fonts_" + std::string(fontCase->name);
     for (const auto& [name, check] : checks) {
