@@ -68,4 +68,22 @@ PointF CentredFramePosition(const RectF& workArea, float frameWidth, float frame
     return {std::max(x, workArea.Left), std::max(y, workArea.Top)};
 }
 
+float FitFactor(float workWidth, float workHeight, float scale, const FrameEdges& frame,
+                float clientWidthDp, float clientHeightDp) {
+    const float room[2] = {workWidth - frame.Left - frame.Right,
+                           workHeight - frame.Top - frame.Bottom};
+    const float needed[2] = {clientWidthDp * scale, clientHeightDp * scale};
+    float f = 1;
+    for (int i = 0; i < 2; ++i) {
+        if (needed[i] > room[i] && needed[i] > 0) f = std::min(f, room[i] / needed[i]);
+    }
+    return std::max(f, minFitFactor);
+}
+
+int DevicePixels(float dp, float scale) { return static_cast<int>(std::lround(dp * scale)); }
+
+int OuterWidthDp(int framePixels, float scale) {
+    return static_cast<int>(std::lround(static_cast<float>(framePixels) / scale));
+}
+
 }  // namespace ui

@@ -33,4 +33,33 @@ namespace ui {
 [[nodiscard]] PointF CentredFramePosition(const RectF& workArea, float frameWidth,
                                           float frameHeight);
 
+// A window frame's edges around its client area, in device pixels: the title bar at
+// the top, the borders elsewhere.
+struct FrameEdges {
+    float Left = 0;
+    float Top = 0;
+    float Right = 0;
+    float Bottom = 0;
+};
+
+// The smallest share of its design size the scene is ever shrunk to: below it the
+// texts could no longer be read, and a window that still does not fit keeps its title
+// bar on the work area (see CentredFramePosition) so that it can be moved.
+inline constexpr float minFitFactor = 0.25F;
+
+// How much the whole scene shrinks so that the window fits the work area: the largest
+// factor, at most 1, by which a client area of `clientDp` at the monitor's `scale`
+// (device pixels per DP) can be multiplied so that it, with its frame, fits
+// `workArea` (device pixels). The frame is drawn by the window system at the
+// monitor's scale and does not shrink with the scene. 1 wherever the window fits.
+[[nodiscard]] float FitFactor(float workWidth, float workHeight, float scale,
+                              const FrameEdges& frame, float clientWidthDp, float clientHeightDp);
+
+// A length in DP as whole device pixels at `scale` (device pixels per DP).
+[[nodiscard]] int DevicePixels(float dp, float scale);
+
+// The outer width the game reads, in whole DP: the frame's width in device pixels at
+// the scale the scene is drawn with.
+[[nodiscard]] int OuterWidthDp(int framePixels, float scale);
+
 }  // namespace ui

@@ -127,4 +127,86 @@ TEST(CentredFramePosition, CentresTheFrameButKeepsTheTitleBarOnTheWorkArea) {
     }
 }
 
+// The design's client area, in DP.
+constexpr float designWidth = 1000;
+constexpr float designHeight = 720;
+
+struct FitCase {
+    const char* setting;
+    float workWidth, workHeight;  // device pixels
+    float scale;
+    ui::FrameEdges frame;  // device pixels
+    float factor;
+    int clientWidth, clientHeight;  // device pixels
+    int outerWidthDp;
+};
+
+// The window at the design size, fitted: its client in device pixels at the effective
+// scale, and the outer width the game then reads.
+void ExpectFitted(const FitCase& c) {
+    SCOPED_TRACE(c.setting);
+    const float f =
+        ui::FitFactor(c.workWidth, c.workHeight, c.scale, c.frame, designWidth, designHeight);
+    EXPECT_NEAR(f, c.factor, 1e-5);
+    const float effective = c.scale * f;
+    const int w = ui::DevicePixels(designWidth, effective);
+    const int h = ui::DevicePixels(designHeight, effective);
+    EXPECT_EQ(w, c.clientWidth);
+    EXPECT_EQ(h, c.clientHeight);
+    const int outer = w + static_cast<int>(c.frame.Left + c.frame.Right);
+    EXPECT_EQ(ui::OuterWidthDp(outer, effective), c.outerWidthDp);
+    if (f > ui::minFitFactor) {
+        // Frame and client within the work area...
+        EXPECT_LE(static_cast<float>(w) + c.frame.Left + c.frame.Right, c.workWidth);
+        EXPECT_LE(static_cast<float>(h) + c.frame.Top + c.frame.Bottom, c.workHeight);
+    }
+    if (f < 1 && f > ui::minFitFactor) {
+        // ...and not a pixel to spare in the direction that limits it.
+        const float larger = c.scale * (f + 0.002F);
+        const bool widthFits = static_cast<float>(ui::DevicePixels(designWidth, larger)) +
+                                   c.frame.Left + c.frame.Right <=
+                               c.workWidth;
+        const bool heightFits = static_cast<float>(ui::DevicePixels(designHeight, larger)) +
+                                    c.frame.Top + c.frame.Bottom <=
+                                c.workHeight;
+        EXPECT_FALSE(widthFits && heightFits) << "a larger factor would still fit";
+    }
+}
+
+TEST(FitFactor, ShrinksTheSceneUntilTheWindowFitsTheWorkArea) {
+    const ui::FrameEdges thin{1, 24, 1, 1};
+    const FitCase cases[] = {
+        // A full-HD laptop at 150 % with a 40-px panel at the bottom.
+        {"1920x1080 at 150 %", 1920, 1040, 1.5F, thin, 1015.F / 1080, 1410, 1015, 1002},
+        {"1280x720 projector at 100 %", 1280, 720, 1, thin, 695.F / 720, 965, 695, 1002},
+        {"1366x768 at 125 % with a taskbar", 1366, 728, 1.25F, thin, 703.F / 900, 976, 703, 1002},
+        // Room to spare: drawn at the monitor's scale as it is.
+        {"3840x2160 at 200 %", 3840, 2120, 2, thin, 1, 2000, 1440, 1001},
+        {"exactly fits", 1002, 745, 1, thin, 1, 1000, 720, 1002},
+        // Too narrow rather than too low, with Windows 10's wide frame.
+        {"narrow", 900, 2000, 1, {8, 31, 8, 8}, 884.F / 1000, 884, 636, 1018},
+        // No room at all: the scene stops shrinking, the title bar stays reachable.
+        {"no room", 200, 200, 1, thin, ui::minFitFactor, 250, 180, 1008},
+    };
+    for (const FitCase& c : cases) ExpectFitted(c);
+}
+
+// A window that moves to another monitor gets a new factor from that monitor's work
+// area and scale, with the frame as the window system draws it there.
+TEST(FitFactor, FollowsTheWindowToAnotherMonitor) {
+    const FitCase path[] = {
+        {"desktop monitor, 96 dpi", 2560, 1400, 1, {8, 31, 8, 8}, 1, 1000, 720, 1016},
+        {"laptop, 144 dpi", 1920, 1040, 1.5F, {12, 46, 12, 12}, 982.F / 1080, 1364, 982, 1018},
+        {"back on the desktop monitor", 2560, 1400, 1, {8, 31, 8, 8}, 1, 1000, 720, 1016},
+    };
+    for (const FitCase& c : path) ExpectFitted(c);
+}
+
+// A board the user has grown keeps its size in DP; only the scale changes.
+TEST(FitFactor, AGrownBoardKeepsItsDpSize) {
+    const float f = ui::FitFactor(1920, 1040, 1.5F, {12, 46, 12, 12}, designWidth, designHeight);
+    EXPECT_EQ(ui::DevicePixels(1200, 1.5F * f), 1637);
+    EXPECT_EQ(ui::OuterWidthDp(1637 + 24, 1.5F * f), 1218);
+}
+
 }  // namespace

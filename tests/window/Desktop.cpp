@@ -21,11 +21,6 @@ namespace window_test {
 
 namespace {
 
-constexpr int screenWidth = 1440;
-constexpr int screenHeight = 1080;
-constexpr int topPanel = 36;
-constexpr int leftPanel = 64;
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -71,10 +66,11 @@ bool Desktop::StartServer(int display, const std::string& logDir) {
     if (pipe2(ready, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const std::string name = ":" + std::to_string(display);
     auto server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{
-            PELORIN_XVFB, name, "-screen", "0",
-            std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24", "-dpi", "96",
-            "-nolisten", "tcp", "-noreset", "-displayfd", std::to_string(ready[1])},
+        std::vector<std::string>{PELORIN_XVFB, name, "-screen", "0",
+                                 std::to_string(setup_.Screen.width()) + "x" +
+                                     std::to_string(setup_.Screen.height()) + "x24",
+                                 "-dpi", "96", "-nolisten", "tcp", "-noreset", "-displayfd",
+                                 std::to_string(ready[1])},
         CleanEnvironment({}), logDir + "/xvfb.log", ready[1]);
     close(ready[1]);
     std::string answer;
@@ -92,7 +88,14 @@ bool Desktop::StartServer(int display, const std::string& logDir) {
     return true;
 }
 
-Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir, int frameBorder) {
+Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir,
+                 const DesktopSetup& setup)
+    : setup_(setup) {
+    const int screenWidth = setup.Screen.width();
+    const int screenHeight = setup.Screen.height();
+    const int topPanel = setup.TopPanel;
+    const int leftPanel = setup.LeftPanel;
+    const int bottomPanel = setup.BottomPanel;
     for (int display : displays) {
         if (StartServer(display, logDir)) break;
     }
@@ -102,10 +105,19 @@ Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir, in
     // The panels and the other window are there before the window manager, which takes
     // on whatever it finds mapped when it starts: no race with its start-up.
     // strut partial: left, right, top, bottom, then the start and end of each.
-    CreatePanel({0, 0, screenWidth, topPanel},
-                {0, 0, topPanel, 0, 0, 0, 0, 0, 0, screenWidth - 1, 0, 0});
-    CreatePanel({0, topPanel, leftPanel, screenHeight - topPanel},
-                {leftPanel, 0, 0, 0, topPanel, screenHeight - 1, 0, 0, 0, 0, 0, 0});
+    if (topPanel > 0) {
+        CreatePanel({0, 0, screenWidth, topPanel},
+                    {0, 0, topPanel, 0, 0, 0, 0, 0, 0, screenWidth - 1, 0, 0});
+    }
+    if (leftPanel > 0) {
+        CreatePanel(
+            {0, topPanel, leftPanel, screenHeight - topPanel - bottomPanel},
+            {leftPanel, 0, 0, 0, topPanel, screenHeight - bottomPanel - 1, 0, 0, 0, 0, 0, 0});
+    }
+    if (bottomPanel > 0) {
+        CreatePanel({0, screenHeight - bottomPanel, screenWidth, bottomPanel},
+                    {0, 0, 0, bottomPanel, 0, 0, 0, 0, 0, 0, 0, screenWidth - 1});
+    }
     other_ = CreateOtherWindow({screenWidth - 150, topPanel + 20, 120, 80});
 
     // The window manager reads its own configuration only: the packaged defaults, or
@@ -113,15 +125,15 @@ Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir, in
     const std::string config = logDir + "/openbox-config";
     mkdir(config.c_str(), 0755);
     std::vector<std::string> settings{"XDG_CONFIG_HOME=" + config, "XDG_CACHE_HOME=" + config};
-    if (frameBorder > 0) {
+    if (setup.FrameBorder > 0) {
         const std::string data = logDir + "/openbox-data";
-        WriteWideFrameTheme(config, data, frameBorder);
+        WriteWideFrameTheme(config, data, setup.FrameBorder);
         settings.push_back("XDG_DATA_HOME=" + data);
     }
     windowManager_ =
         std::make_unique<ChildProcess>(std::vector<std::string>{PELORIN_OPENBOX, "--sm-disable"},
                                        Environment(settings), logDir + "/openbox.log");
-    const QRect expected(leftPanel, topPanel, screenWidth - leftPanel, screenHeight - topPanel);
+    const QRect expected = setup.WorkArea();
     const bool managing = WaitUntil(std::chrono::seconds(10), [&] {
         const auto clients = x_->Longs(x_->Root(), "_NET_CLIENT_LIST");
         const bool otherManaged =
@@ -135,6 +147,19 @@ Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir, in
                                  std::to_string(got.width()) + "x" + std::to_string(got.height()));
     }
     if (!Activate(other_)) throw std::runtime_error("the other window could not be activated");
+    // Only now: the server forgets the root's properties whenever its last client
+    // leaves, and a session publishes its settings once it runs.
+    if (setup.Dpi > 0) PublishDpi(setup.Dpi, logDir);
+}
+
+void Desktop::PublishDpi(int dpi, const std::string& logDir) {
+    const std::string resources = logDir + "/Xresources";
+    WriteFile(resources, "Xft.dpi: " + std::to_string(dpi) + "\n");
+    ChildProcess xrdb({PELORIN_XRDB, "-merge", resources}, Environment(), logDir + "/xrdb.log");
+    const auto status = xrdb.WaitExit(std::chrono::seconds(10));
+    if (!status || !status->Exited || status->Code != 0) {
+        throw std::runtime_error("xrdb could not publish Xft.dpi");
+    }
 }
 
 Desktop::~Desktop() {

@@ -11,21 +11,44 @@
 
 namespace window_test {
 
+// What a test's desktop looks like: the screen's size, the panels that keep the work
+// area from the screen's edges, the frame the window manager draws and the scale the
+// desktop's settings ask programs for.
+struct DesktopSetup {
+    QSize Screen{1440, 1080};
+    // Panels' thickness in pixels along each edge; 0 for none.
+    int TopPanel = 36;
+    int LeftPanel = 64;
+    int BottomPanel = 0;
+    // With a width above 0 the window manager draws its packaged theme with borders
+    // that many pixels wide on each side, so that a window's outer size stands clearly
+    // apart from its client size.
+    int FrameBorder = 0;
+    // The Xft.dpi a desktop session would publish; 0 publishes none (96 dpi).
+    int Dpi = 0;
+
+    // The work area these panels leave.
+    [[nodiscard]] QRect WorkArea() const {
+        return {LeftPanel, TopPanel, Screen.width() - LeftPanel,
+                Screen.height() - TopPanel - BottomPanel};
+    }
+};
+
 // A desktop of its own for a test: a virtual X server, the openbox window manager,
-// a panel along the top and one down the left (so the work area is not the screen),
-// and one more ordinary window to switch to. All of it goes when this object goes.
+// panels (by default one along the top and one down the left, so the work area is not
+// the screen), and one more ordinary window to switch to. All of it goes when this
+// object goes.
 class Desktop {
 public:
     // Takes the first display number of `displays` that is free; logs go to `logDir`.
-    // With a `frameBorder` above 0 the window manager draws its packaged theme with
-    // borders that many pixels wide on each side, so that a window's outer size stands
-    // clearly apart from its client size.
-    Desktop(const std::vector<int>& displays, const std::string& logDir, int frameBorder = 0);
+    Desktop(const std::vector<int>& displays, const std::string& logDir,
+            const DesktopSetup& setup = {});
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
     [[nodiscard]] const std::string& Name() const { return name_; }
+    [[nodiscard]] const DesktopSetup& Setup() const { return setup_; }
     [[nodiscard]] XConnection& X() { return *x_; }
     // The environment a program on this desktop is started with.
     [[nodiscard]] std::vector<std::string> Environment(
@@ -45,9 +68,12 @@ public:
 
 private:
     WindowId CreatePanel(QRect at, const std::vector<long>& strutPartial);
+    // Publishes Xft.dpi as a session's settings daemon does, with xrdb.
+    void PublishDpi(int dpi, const std::string& logDir);
     WindowId CreateOtherWindow(QRect at);
     bool StartServer(int display, const std::string& logDir);
 
+    DesktopSetup setup_;
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> windowManager_;
     std::unique_ptr<XConnection> x_;

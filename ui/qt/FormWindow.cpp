@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 #include <utility>
 
@@ -14,7 +15,8 @@ namespace ui::qt {
 
 namespace {
 
-PointF ToPoint(const QPointF& p) { return {static_cast<float>(p.x()), static_cast<float>(p.y())}; }
+// What float arithmetic may leave a whole number short by.
+constexpr float roundingAllowance = 0.01F;
 
 }  // namespace
 
@@ -26,7 +28,11 @@ FormWindow::FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& pl
       scheduler_(scheduler),
       planner_(planner),
       painter_(painter),
-      observer_(observer) {
+      observer_(observer),
+      designWidth_(form.ClientWidth()),
+      designHeight_(form.ClientHeight()),
+      boardWidth_(designWidth_),
+      boardHeight_(designHeight_) {
     setWindowTitle(QString::fromStdString(form.Caption()));
     // Every pixel is painted by the scene; Qt need not clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -41,8 +47,9 @@ FormWindow::~FormWindow() { form_.SetSurface(nullptr); }
 
 void FormWindow::Invalidate(const RectF& area) {
     if (observer_ && !firstChange_) firstChange_ = scheduler_.Now();
-    const QRectF r(area.Left, area.Top, area.Width, area.Height);
-    update(r.toAlignedRect());
+    const QRectF r(area.Left * fit_, area.Top * fit_, area.Width * fit_, area.Height * fit_);
+    // One more pixel around for the antialiased rim of a shrunk scene.
+    update(r.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
@@ -50,8 +57,10 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = event->rect();
     painter.setClipRegion(event->region());
-    const RectF dirty{static_cast<float>(r.x()), static_cast<float>(r.y()),
-                      static_cast<float>(r.width()), static_cast<float>(r.height())};
+    // The scene is planned in DP; a window shrunk to fit its screen draws it smaller.
+    painter.scale(fit_, fit_);
+    const RectF dirty{static_cast<float>(r.x()) / fit_, static_cast<float>(r.y()) / fit_,
+                      static_cast<float>(r.width()) / fit_, static_cast<float>(r.height()) / fit_};
     painter_.Paint(painter, planner_.Plan(form_, dirty, StyleMetrics(this)), this);
     if (observer_) {
         painter.end();
@@ -76,20 +85,87 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
         activatedByPress_ = true;
         Activated();
     }
-    if (event->button() == Qt::LeftButton) form_.MouseDown(ToPoint(event->position()));
+    if (event->button() == Qt::LeftButton) form_.MouseDown(ToDp(event->position()));
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) form_.MouseUp(ToPoint(event->position()));
+    if (event->button() == Qt::LeftButton) form_.MouseUp(ToDp(event->position()));
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    form_.SetClientSize(static_cast<float>(width()), static_cast<float>(height()));
+    // The board keeps the size in DP it has, whatever the factor; only a size that is
+    // not ours (the user's drag) sets a new one.
+    if (width() != QtPixels(boardWidth_)) boardWidth_ = static_cast<float>(width()) / fit_;
+    if (height() != QtPixels(boardHeight_)) boardHeight_ = static_cast<float>(height()) / fit_;
+    form_.SetClientSize(boardWidth_, boardHeight_);
     UpdateOuterWidth();
 }
 
-void FormWindow::UpdateOuterWidth() { form_.SetOuterWidth(frameGeometry().width()); }
+PointF FormWindow::ToDp(const QPointF& p) const {
+    return {static_cast<float>(p.x()) / fit_, static_cast<float>(p.y()) / fit_};
+}
+
+// The frame's width in device pixels at the scale the scene is drawn with.
+void FormWindow::UpdateOuterWidth() {
+    const qreal s = devicePixelRatioF();
+    const auto pixels = static_cast<int>(std::lround(frameGeometry().width() * s));
+    form_.SetOuterWidth(OuterWidthDp(pixels, static_cast<float>(s) * fit_));
+}
+
+// Qt's own pixels, times its ratio, are the screen's. The window manager's frame
+// reaches Qt rounded to Qt's pixels: at any ratio but 1 a margin may be up to half of
+// one larger than Qt says.
+void FormWindow::FitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const auto s = static_cast<float>(devicePixelRatioF());
+    const float slack = s == 1 ? 0 : s / 2;
+    const QRect work = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    auto margin = [s, slack](int qtPixels) {
+        return qtPixels > 0 ? static_cast<float>(qtPixels) * s + slack : 0;
+    };
+    const FrameEdges edges{margin(client.left() - frame.left()), margin(client.top() - frame.top()),
+                           margin(frame.right() - client.right()),
+                           margin(frame.bottom() - client.bottom())};
+    const float f =
+        ui::FitFactor(static_cast<float>(work.width()) * s, static_cast<float>(work.height()) * s,
+                      s, edges, designWidth_, designHeight_);
+    if (f == fit_) return;
+    fit_ = f;
+    resize(QtPixels(boardWidth_), QtPixels(boardHeight_));
+    // The same size in Qt's pixels does not call resizeEvent: the form learns it here.
+    form_.SetClientSize(boardWidth_, boardHeight_);
+    UpdateOuterWidth();
+    update();
+}
+
+// A length in DP in Qt's whole pixels at the fit factor, rounded down so that what was
+// worked out to fit still fits.
+int FormWindow::QtPixels(float dp) const {
+    return static_cast<int>(std::floor(dp * fit_ + roundingAllowance));
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (followsScreen_ || !windowHandle()) return;
+    followsScreen_ = true;
+    // On another screen, or with a panel added, the window may fit where it did not, or
+    // no longer fit where it did.
+    const auto follow = [this](QScreen* screen) {
+        if (screen) {
+            connect(screen, &QScreen::availableGeometryChanged, this, &FormWindow::FitToScreen,
+                    Qt::UniqueConnection);
+        }
+    };
+    connect(windowHandle(), &QWindow::screenChanged, this, [this, follow](QScreen* screen) {
+        follow(screen);
+        FitToScreen();
+    });
+    follow(screen());
+}
 
 void FormWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
@@ -120,6 +196,7 @@ bool FormWindow::event(QEvent* event) {
                              type == QEvent::WindowActivate || type == QEvent::UpdateRequest)) {
         if (isVisible() && frameGeometry().size() != geometry().size()) {
             centredOnFrame_ = true;
+            FitToScreen();
             CenterOnWorkArea();
         }
     }

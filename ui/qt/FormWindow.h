@@ -23,6 +23,13 @@ public:
     // title bar leaves it: a window larger than the work area stays movable.
     void CenterOnWorkArea();
 
+    // How much the scene is shrunk so that the window fits its screen's work area; 1
+    // where it fits as designed.
+    [[nodiscard]] float FitFactor() const { return fit_; }
+    // Works the fit factor out again for the screen the window is on, its work area
+    // and the frame as it stands; resizes the client when the factor changed.
+    void FitToScreen();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,10 +37,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Invalidate(const RectF& area) override;
     void UpdateOuterWidth();
+    [[nodiscard]] PointF ToDp(const QPointF& p) const;
+    [[nodiscard]] int QtPixels(float dp) const;
     void Activated();
 
     TForm& form_;
@@ -42,6 +52,14 @@ private:
     ScenePainter& painter_;
     PaintObserver* observer_;
     bool centredOnFrame_ = false;
+    bool followsScreen_ = false;
+    // The client area the form was designed with, in DP: what must fit.
+    float designWidth_;
+    float designHeight_;
+    // The client area in DP: the design's, or what the user dragged it to.
+    float boardWidth_;
+    float boardHeight_;
+    float fit_ = 1;
     // A press on the inactive window has run the activation that the window manager
     // has yet to report.
     bool activatedByPress_ = false;

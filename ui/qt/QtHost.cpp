@@ -142,6 +142,9 @@ int QtHost::Run(TForm& mainForm, Scheduler& scheduler) {
     FormWindow window(mainForm, scheduler, planner_, painter_, GetPaintObserver());
     rearm();
     app_->SetAfterEvent(rearm);
+    // The frame is not known before the window manager frames the window: fitted and
+    // centred without it now, and again with it then.
+    window.FitToScreen();
     window.CenterOnWorkArea();
     window.show();
     const int code = QApplication::exec();

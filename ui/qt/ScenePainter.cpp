@@ -100,8 +100,10 @@ void ScenePainter::Draw(QPainter& p, const PictureDraw& picture) {
     if (!picture.Picture) return;
     // The shrunk copy goes on screen pixel for pixel, at whole device pixels: a plain
     // copy, sharp and cheap. At a fractional place or size every paint would resample
-    // it again, filtered, on helper threads.
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    // it again, filtered, on helper threads. Device pixels per DP: the device's ratio
+    // times the painter's own scale (a window shrunk to fit its screen).
+    const qreal ratio =
+        (p.device() ? p.device()->devicePixelRatioF() : 1.0) * p.worldTransform().m11();
     auto devicePixels = [ratio](float dp) { return static_cast<int>(std::lround(dp * ratio)); };
     const QSize size(devicePixels(picture.Box.Width), devicePixels(picture.Box.Height));
     if (size.isEmpty()) return;
