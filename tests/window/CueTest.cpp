@@ -231,6 +231,53 @@ TEST_F(CueStep, StepsComeFromTheOuterWidthOfTheFramedWindow) {
 
 // ---------------------------------------------------------------------------------
 
+// The program started as the only one of an X session, as on a kiosk: no window
+// manager frames or activates its window.
+class Kiosk : public WindowFixture {
+protected:
+    [[nodiscard]] Desktop::Kind DesktopKind() const override { return Desktop::Kind::Kiosk; }
+};
+
+TEST_F(Kiosk, TheWindowActivatesItselfAndStepsFromItsUnframedWidth) {
+    RunningGame& game = StartGame();
+    EXPECT_TRUE(game.Active()) << "the window did not take the focus";
+    // What only the first activation hides: "Time Up" and the frame in its design place.
+    constexpr QRect designFrame{456, 344, 50, 50};
+    const auto [clean, start] = game.WaitForShot(5s, [&](const Shot& s) {
+        return scene::PicturesAtStart(s) && InkMiddle(s, LabelHalf(Side::Left)) &&
+               InkMiddle(s, LabelHalf(Side::Right)) && scene::TimeUpHidden(s) &&
+               scene::AllWhite(s, designFrame);
+    });
+    Save(start, "ready");
+    ASSERT_TRUE(clean) << "\"Time Up\" or the frame is on screen at start";
+    EXPECT_FALSE(scene::ReadFrame(start));
+
+    // With no frame around it, the window is as wide as its client area.
+    const int outerWidth = start.Client().width() + TheLauncher().UnmanagedFrameWidth();
+    const Steps steps(outerWidth);
+    std::printf("Outer width %d: %s\n", outerWidth, steps.Describe().c_str());
+    std::map<Side, double> startMiddle{{Side::Left, *InkMiddle(start, LabelHalf(Side::Left))},
+                                       {Side::Right, *InkMiddle(start, LabelHalf(Side::Right))}};
+    std::map<Side, double> moved;
+    for (int press = 1; press <= 16 && moved.size() < 2; ++press) {
+        const auto cue = PressForCue(game);
+        ASSERT_TRUE(cue);
+        Save(cue->At, "press-" + std::to_string(press) + "-cue");
+        const Side side = cue->Cue.Says;
+        if (moved.count(side)) continue;
+        moved[side] = *InkMiddle(cue->At, scene::LabelRows) - startMiddle[side];
+    }
+    ASSERT_EQ(moved.size(), 2u) << "16 presses did not cue each side";
+    for (const Side side : {Side::Left, Side::Right}) {
+        const double expected = steps.Label(side, 1) - Steps::DesignLabel(side);
+        std::printf("%s: first step %.3f, label ink moved %.3f\n", scene::Name(side), expected,
+                    moved[side]);
+        EXPECT_NEAR(moved[side], expected, centringTolerance) << scene::Name(side) << " side";
+    }
+}
+
+// ---------------------------------------------------------------------------------
+
 using CueSequence = WindowFixture;
 
 // The side of each of `presses` cues of one launch, read off the cue's text; Start is

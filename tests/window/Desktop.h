@@ -13,14 +13,18 @@ namespace window_test {
 
 // A desktop of its own for a test: a virtual X server, the openbox window manager,
 // a panel along the top and one down the left (so the work area is not the screen),
-// and one more ordinary window to switch to. All of it goes when this object goes.
+// and one more ordinary window to switch to. A kiosk's desktop is the server alone:
+// no window manager, no panel, nothing else. All of it goes when this object goes.
 class Desktop {
 public:
+    enum class Kind { Managed, Kiosk };
+
     // Takes the first display number of `displays` that is free; logs go to `logDir`.
     // With a `frameBorder` above 0 the window manager draws its packaged theme with
     // borders that many pixels wide on each side, so that a window's outer size stands
     // clearly apart from its client size.
-    Desktop(const std::vector<int>& displays, const std::string& logDir, int frameBorder = 0);
+    Desktop(const std::vector<int>& displays, const std::string& logDir, int frameBorder = 0,
+            Kind kind = Kind::Managed);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -31,16 +35,20 @@ public:
     [[nodiscard]] std::vector<std::string> Environment(
         const std::vector<std::string>& extra = {}) const;
 
+    [[nodiscard]] bool Managed() const { return windowManager_ != nullptr; }
+
     // The work area as the window manager publishes it.
     [[nodiscard]] QRect WorkArea();
+    // The window the window manager calls active; without one, the keyboard's focus.
     [[nodiscard]] WindowId ActiveWindow();
-    // The other window, to take the focus away from a program.
+    // The other window, to take the focus away from a program; 0 on a kiosk.
     [[nodiscard]] WindowId Other() const { return other_; }
     // Asks the window manager to activate `w`, as a taskbar would, and waits until it
     // is; false if it does not happen within `timeout`.
     bool Activate(WindowId w, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-    // Where frame and client differ: left, right, top, bottom.
+    // Where frame and client differ: left, right, top, bottom; nothing where no window
+    // manager frames the client.
     [[nodiscard]] std::vector<long> FrameExtents(WindowId client);
 
 private:

@@ -39,11 +39,15 @@ RunningGame::RunningGame(Desktop& desktop, Launcher& launcher, const std::string
             last = rect;
             since = now;
         }
-        return rect && State() == WmState::Normal && Active() &&
-               !desktop_.FrameExtents(client_).empty() &&
-               now - since > std::chrono::milliseconds(300);
+        const bool shown = desktop_.Managed() ? State() == WmState::Normal &&
+                                                    !desktop_.FrameExtents(client_).empty()
+                                              : desktop_.X().Viewable(client_);
+        return rect && shown && Active() && now - since > std::chrono::milliseconds(300);
     });
-    if (!settled) throw std::runtime_error("the program's window did not settle");
+    if (!settled) {
+        throw std::runtime_error(std::string("the program's window did not settle; it is ") +
+                                 (Active() ? "active" : "not active"));
+    }
     if (!Ping()) throw std::runtime_error("the program does not answer pings");
 }
 
@@ -58,6 +62,7 @@ std::optional<QRect> RunningGame::ClientRect() { return desktop_.X().RootRect(cl
 
 std::optional<QRect> RunningGame::FrameRect() {
     const auto client = ClientRect();
+    if (!desktop_.Managed()) return client;
     const auto e = desktop_.FrameExtents(client_);
     if (!client || e.size() != 4) return std::nullopt;
     return client->adjusted(static_cast<int>(-e[0]), static_cast<int>(-e[2]),

@@ -27,8 +27,8 @@ namespace window_test {
 // requests a person's actions turn into.
 class RunningGame {
 public:
-    // Starts the program through `launcher` and waits until its window is framed,
-    // placed, active and drawn. Throws when that does not happen.
+    // Starts the program through `launcher` and waits until its window is framed (when a
+    // window manager runs), placed, active and drawn. Throws when that does not happen.
     RunningGame(Desktop& desktop, Launcher& launcher, const std::string& logPath,
                 const std::vector<std::string>& extraEnvironment = {});
 
@@ -39,7 +39,8 @@ public:
 
     // The client area on the root; nothing once the window is gone.
     [[nodiscard]] std::optional<QRect> ClientRect();
-    // The frame's outer rectangle, from the client's place and the frame extents.
+    // The frame's outer rectangle, from the client's place and the frame extents; the
+    // client's own where no window manager frames it.
     [[nodiscard]] std::optional<QRect> FrameRect();
     [[nodiscard]] bool Active();
     // The WM_STATE the window manager keeps for the window.

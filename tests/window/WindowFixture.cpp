@@ -47,7 +47,7 @@ void WindowFixture::SetUp() {
     folder_ = ArtifactsFolder() + "/" + info->test_suite_name() + "." + info->name();
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    desktop_ = std::make_unique<Desktop>(TestDisplays(), folder_, FrameBorder());
+    desktop_ = std::make_unique<Desktop>(TestDisplays(), folder_, FrameBorder(), DesktopKind());
 }
 
 void WindowFixture::TearDown() {

@@ -23,6 +23,8 @@ protected:
     // How wide the window manager draws the frame's borders on this test's desktop;
     // 0 keeps its packaged theme.
     [[nodiscard]] virtual int FrameBorder() const { return 0; }
+    // A desktop with a window manager, or a kiosk's with none.
+    [[nodiscard]] virtual Desktop::Kind DesktopKind() const { return Desktop::Kind::Managed; }
 
     // Starts the program under test (again) through the launcher this run uses,
     // replacing any one running; `environment` ("NAME=value") adds to or replaces the

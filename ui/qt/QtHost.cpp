@@ -144,6 +144,11 @@ int QtHost::Run(TForm& mainForm, Scheduler& scheduler) {
     app_->SetAfterEvent(rearm);
     window.CenterOnWorkArea();
     window.show();
+    // A window manager activates a window it maps; started alone in an X session the
+    // window would stay inactive, and the game only gets ready on its first activation.
+    // Asking for it makes the first activation come either way; where the window
+    // manager has already given it, the window stays active and nothing runs twice.
+    window.activateWindow();
     const int code = QApplication::exec();
     app_->SetAfterEvent(nullptr);
     return code;

@@ -107,6 +107,11 @@ bool FormWindow::Create(HINSTANCE instance) {
 
 void FormWindow::Show(int showCommand) {
     ShowWindow(window_, showCommand);
+    // The game gets ready on the window's first activation. Windows activates a program's
+    // first window as it shows it, but Wine, without a window manager, may not; asked
+    // again, an active window stays active and no second activation comes.
+    SetForegroundWindow(window_);
+    SetActiveWindow(window_);
     UpdateWindow(window_);
 }
 
