@@ -120,6 +120,17 @@ void RunningGame::Release(QPoint at) {
     x.Flush();
 }
 
+void RunningGame::Key(const char* keysym, bool down) {
+    XConnection& x = desktop_.X();
+    x.Key(keysym, down);
+    x.Flush();
+}
+
+void RunningGame::Tap(const char* keysym) {
+    Key(keysym, true);
+    Key(keysym, false);
+}
+
 void RunningGame::Click(QPoint at) {
     XConnection& x = desktop_.X();
     lastPointer_ = ToRoot(at);

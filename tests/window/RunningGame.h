@@ -53,6 +53,9 @@ public:
     void Click(QPoint at);
     void Press(QPoint at);
     void Release(QPoint at);
+    // A key pressed or released, by its keysym name ("space", "Return", "Tab").
+    void Key(const char* keysym, bool down);
+    void Tap(const char* keysym);
 
     // Window-manager requests, as from a taskbar or a title bar; each waits until the
     // window manager has done it and says whether it did.

@@ -182,6 +182,28 @@ void XConnection::Key(const char* keysym, bool down) {
     XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
 }
 
+void XConnection::WatchKeys(WindowId w) {
+    keysOf_ = w;
+    keyPresses_ = 0;
+    XSelectInput(display_, w, KeyPressMask | KeyReleaseMask);
+    Sync();
+}
+
+void XConnection::Seen(const void* event) {
+    const auto* e = static_cast<const XEvent*>(event);
+    if (e->type == KeyPress && e->xkey.window == keysOf_) ++keyPresses_;
+}
+
+int XConnection::KeyPresses() {
+    XSync(display_, False);
+    while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        Seen(&event);
+    }
+    return keyPresses_;
+}
+
 void XConnection::SetAutoRepeat(bool on) {
     if (on) {
         XAutoRepeatOn(display_);
@@ -252,6 +274,7 @@ bool XConnection::WaitClientMessage(const std::array<long, 3>& match,
         while (XPending(display_)) {
             XEvent event;
             XNextEvent(display_, &event);
+            Seen(&event);
             if (event.type != ClientMessage || event.xclient.format != 32) continue;
             const auto& l = event.xclient.data.l;
             if (l[0] == match[0] && l[1] == match[1] && l[2] == match[2]) return true;

@@ -70,6 +70,10 @@ public:
     void Button(bool down, unsigned button = 1);
     // A key by its keysym name ("Shift_L"...).
     void Key(const char* keysym, bool down);
+    // Counts the key presses `w` gets from now on, repeats included.
+    void WatchKeys(WindowId w);
+    // How many key presses the watched window got so far.
+    int KeyPresses();
     // Whether a held key repeats, for every key of the keyboard.
     void SetAutoRepeat(bool on);
     [[nodiscard]] bool AutoRepeat();
@@ -88,7 +92,12 @@ public:
     bool WaitClientMessage(const std::array<long, 3>& match, std::chrono::milliseconds timeout);
 
 private:
+    // Handles an event read off the connection: counts a watched key press.
+    void Seen(const void* event);
+
     _XDisplay* display_ = nullptr;
+    WindowId keysOf_ = 0;
+    int keyPresses_ = 0;
 };
 
 }  // namespace window_test

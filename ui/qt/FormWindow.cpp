@@ -1,5 +1,6 @@
 #include "FormWindow.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,6 +16,21 @@ namespace ui::qt {
 namespace {
 
 PointF ToPoint(const QPointF& p) { return {static_cast<float>(p.x()), static_cast<float>(p.y())}; }
+
+Key ToKey(int key) {
+    switch (key) {
+        case Qt::Key_Space:
+            return Key::Space;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return Key::Enter;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return Key::Tab;
+        default:
+            return Key::Other;
+    }
+}
 
 }  // namespace
 
@@ -82,6 +98,17 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) form_.MouseUp(ToPoint(event->position()));
 }
+
+// A held key's repeats come marked, or (see QtHost) as presses of a key already down.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    form_.KeyDown(ToKey(event->key()), event->isAutoRepeat());
+}
+
+void FormWindow::keyReleaseEvent(QKeyEvent* event) {
+    form_.KeyUp(ToKey(event->key()), event->isAutoRepeat());
+}
+
+bool FormWindow::focusNextPrevChild(bool /*next*/) { return false; }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

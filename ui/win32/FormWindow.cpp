@@ -16,6 +16,22 @@ namespace ui::win32 {
 
 namespace {
 
+Key ToKey(WPARAM virtualKey) {
+    switch (virtualKey) {
+        case VK_SPACE:
+            return Key::Space;
+        case VK_RETURN:
+            return Key::Enter;
+        case VK_TAB:
+            return Key::Tab;
+        default:
+            return Key::Other;
+    }
+}
+
+// Bit 30 of a key message: the key was down already, so this is one of its repeats.
+bool Repeated(LPARAM lParam) { return (lParam & (LPARAM{1} << 30)) != 0; }
+
 constexpr wchar_t className[] = L"PelorinFormWindow";
 // A caption, the window menu and a sizing frame: no minimise or maximise box.
 constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
@@ -169,6 +185,16 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (captured) ReleaseCapture();
             return 0;
         }
+        case WM_KEYDOWN:
+            form_.KeyDown(ToKey(wParam), Repeated(lParam));
+            return 0;
+        case WM_KEYUP:
+            form_.KeyUp(ToKey(wParam), false);
+            return 0;
+        case WM_KILLFOCUS:
+            // A held Space whose release goes to another window never becomes a click.
+            form_.CancelMouse();
+            break;
         case WM_CANCELMODE:
             form_.CancelMouse();
             break;
