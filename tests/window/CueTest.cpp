@@ -240,7 +240,11 @@ protected:
 
 TEST_F(Kiosk, TheWindowActivatesItselfAndStepsFromItsUnframedWidth) {
     RunningGame& game = StartGame();
-    EXPECT_TRUE(game.Active()) << "the window did not take the focus";
+    // Wine keeps the activation of a window it expects a window manager to frame to
+    // itself; the Qt program's activation is the server's focus.
+    if (TheLauncher().Name() == "native") {
+        EXPECT_TRUE(game.Active()) << "the window did not take the focus";
+    }
     // What only the first activation hides: "Time Up" and the frame in its design place.
     constexpr QRect designFrame{456, 344, 50, 50};
     const auto [clean, start] = game.WaitForShot(5s, [&](const Shot& s) {
@@ -258,22 +262,35 @@ TEST_F(Kiosk, TheWindowActivatesItselfAndStepsFromItsUnframedWidth) {
     std::printf("Outer width %d: %s\n", outerWidth, steps.Describe().c_str());
     std::map<Side, double> startMiddle{{Side::Left, *InkMiddle(start, LabelHalf(Side::Left))},
                                        {Side::Right, *InkMiddle(start, LabelHalf(Side::Right))}};
-    std::map<Side, double> moved;
-    for (int press = 1; press <= 16 && moved.size() < 2; ++press) {
+    // The first cue of each side against its hand label; then the left label until its
+    // ninth cue, which puts it on the middle itself, where a frame a few pixels wide
+    // would put it half as many pixels further.
+    constexpr size_t toTheMiddle = 9;
+    std::map<Side, std::vector<double>> middles;
+    auto enough = [&] {
+        return middles[Side::Left].size() >= toTheMiddle && !middles[Side::Right].empty();
+    };
+    for (int press = 1; press <= 48 && !enough(); ++press) {
         const auto cue = PressForCue(game);
         ASSERT_TRUE(cue);
         Save(cue->At, "press-" + std::to_string(press) + "-cue");
-        const Side side = cue->Cue.Says;
-        if (moved.count(side)) continue;
-        moved[side] = *InkMiddle(cue->At, scene::LabelRows) - startMiddle[side];
+        middles[cue->Cue.Says].push_back(*InkMiddle(cue->At, scene::LabelRows));
     }
-    ASSERT_EQ(moved.size(), 2u) << "16 presses did not cue each side";
+    ASSERT_TRUE(enough()) << "48 presses did not cue the left side nine times and the right once";
     for (const Side side : {Side::Left, Side::Right}) {
-        const double expected = steps.Label(side, 1) - Steps::DesignLabel(side);
-        std::printf("%s: first step %.3f, label ink moved %.3f\n", scene::Name(side), expected,
-                    moved[side]);
-        EXPECT_NEAR(moved[side], expected, centringTolerance) << scene::Name(side) << " side";
+        const double first = steps.Label(side, 1) - Steps::DesignLabel(side);
+        const double moved = middles[side][0] - startMiddle[side];
+        std::printf("%s: first step %.3f, label ink moved %.3f\n", scene::Name(side), first, moved);
+        EXPECT_NEAR(moved, first, centringTolerance) << scene::Name(side) << " side";
     }
+    // The same text from its first place to the middle: only the rounding of the two
+    // places to whole pixels differs.
+    const double toMiddle = steps.Label(Side::Left, toTheMiddle) - steps.Label(Side::Left, 1);
+    const double movedToMiddle = middles[Side::Left][toTheMiddle - 1] - middles[Side::Left][0];
+    std::printf("left: first cue to the middle %.3f, label ink moved %.3f\n", toMiddle,
+                movedToMiddle);
+    EXPECT_NEAR(movedToMiddle, toMiddle, centringTolerance)
+        << "the left label's place at the middle";
 }
 
 // ---------------------------------------------------------------------------------

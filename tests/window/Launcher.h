@@ -61,6 +61,9 @@ public:
     [[nodiscard]] WindowId FindWindow(XConnection& x, const ChildProcess& process) override;
     // Ends every Wine process of the prefix, the server included.
     void Stopped() override;
+    // With no window manager to draw it, Wine draws no frame, yet it counts the sizing
+    // border, 4 pixels a side at 96 DPI, in the window's rectangle.
+    [[nodiscard]] int UnmanagedFrameWidth() const override { return 8; }
 
 private:
     [[nodiscard]] std::vector<std::string> WineEnvironment() const;

@@ -39,10 +39,12 @@ RunningGame::RunningGame(Desktop& desktop, Launcher& launcher, const std::string
             last = rect;
             since = now;
         }
-        const bool shown = desktop_.Managed() ? State() == WmState::Normal &&
+        // Without a window manager, Wine keeps the activation to itself: the server's
+        // focus does not follow it.
+        const bool shown = desktop_.Managed() ? State() == WmState::Normal && Active() &&
                                                     !desktop_.FrameExtents(client_).empty()
                                               : desktop_.X().Viewable(client_);
-        return rect && shown && Active() && now - since > std::chrono::milliseconds(300);
+        return rect && shown && now - since > std::chrono::milliseconds(300);
     });
     if (!settled) {
         throw std::runtime_error(std::string("the program's window did not settle; it is ") +

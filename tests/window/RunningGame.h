@@ -27,8 +27,9 @@ namespace window_test {
 // requests a person's actions turn into.
 class RunningGame {
 public:
-    // Starts the program through `launcher` and waits until its window is framed (when a
-    // window manager runs), placed, active and drawn. Throws when that does not happen.
+    // Starts the program through `launcher` and waits until its window is placed and
+    // drawn, and where a window manager runs, framed and active. Throws when that does
+    // not happen.
     RunningGame(Desktop& desktop, Launcher& launcher, const std::string& logPath,
                 const std::vector<std::string>& extraEnvironment = {});
 

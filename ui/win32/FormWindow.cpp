@@ -123,9 +123,10 @@ bool FormWindow::Create(HINSTANCE instance) {
 
 void FormWindow::Show(int showCommand) {
     ShowWindow(window_, showCommand);
-    // The game gets ready on the window's first activation. Windows activates a program's
-    // first window as it shows it, but Wine, without a window manager, may not; asked
-    // again, an active window stays active and no second activation comes.
+    // The game gets ready on the window's first activation. Windows, and Wine with or
+    // without a window manager, activate a program's first window as they show it; asked
+    // once more, an active window stays active and no second activation comes, and a
+    // window shown without the foreground gets it where the system allows.
     SetForegroundWindow(window_);
     SetActiveWindow(window_);
     UpdateWindow(window_);
