@@ -5,8 +5,10 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-# Building and running the program.
-RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-arphic-ukai fonts-liberation2
+# Building and running the program; under X the Qt host talks to the server through Xlib
+# once (libx11-dev), to tell a held key's repeats from new presses.
+RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev libgl-dev libx11-dev fonts-arphic-ukai \
+	fonts-liberation2
 # The Debian package: CPack reads the Qt runtime it depends on off the binary with
 # dpkg-shlibdeps, which needs `file` to tell binaries from the rest.
 PACKAGE_TOOLS := dpkg-dev file

@@ -70,8 +70,10 @@ if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
              WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
              wine $<TARGET_FILE:win32_pie_render_test>)
     set_tests_properties(wine_pie_render PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
-    # The window tests that hold for both programs: the start scene, a round, closing.
-    foreach(scenario "start_scene|StartScene.*" "round|Round.*" "close|GameWindow.Closing*")
+    # The window tests that hold for both programs: the start scene, a round, closing, a
+    # session without a window manager, the keyboard.
+    foreach(scenario "start_scene|StartScene.*" "round|Round.*" "close|GameWindow.Closing*"
+            "kiosk|Kiosk.*" "keyboard|Keyboard.*:HeldKey.*")
         string(REPLACE "|" ";" scenario "${scenario}")
         list(GET scenario 0 name)
         list(GET scenario 1 filter)

@@ -11,6 +11,9 @@ class TButton final : public TControl {
 public:
     using TControl::TControl;
 
+    // As on every desktop, a push button takes the focus and is pressed from the keyboard.
+    [[nodiscard]] bool TakesFocus() const override { return true; }
+
     [[nodiscard]] const std::string& Text() const { return text_; }
     void SetText(std::string text) {
         text_ = std::move(text);

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] bool HitTest() const { return hitTest_; }
     void SetHitTest(bool on) { hitTest_ = on; }
 
+    // Whether the control takes the keyboard focus; pictures and labels do not.
+    [[nodiscard]] virtual bool TakesFocus() const { return false; }
+
     [[nodiscard]] TAlignLayout Align() const { return align_; }
     void SetAlign(TAlignLayout align);
 

@@ -1,6 +1,8 @@
 #include "Form.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "SceneTexts.h"
 
@@ -18,6 +20,16 @@ TControl* TopmostAt(const TComponent& node, PointF p) {
         if (control->HitTest() && control->AbsoluteRect().Contains(p)) return control;
     }
     return nullptr;
+}
+
+// Controls that take the focus, in tree order.
+void CollectFocusable(const TComponent& node, std::vector<TControl*>& found) {
+    for (const auto& child : node.Children()) {
+        TControl* control = child->AsControl();
+        if (!control) continue;
+        if (control->TakesFocus()) found.push_back(control);
+        CollectFocusable(*control, found);
+    }
 }
 
 void VisitShown(const TComponent& node, const RectF& clip,
@@ -40,6 +52,8 @@ TForm::TForm(const FormContext& context, std::string name)
 TForm::~TForm() {
     surface_ = nullptr;
     pressed_ = nullptr;
+    keyPressed_ = nullptr;
+    focused_ = nullptr;
     DestroyChildren();
 }
 
@@ -92,6 +106,69 @@ void TForm::CancelMouse() {
         pressed_ = nullptr;
         pressed->Repaint();
     }
+    if (TControl* pressed = keyPressed_) {
+        keyPressed_ = nullptr;
+        pressed->Repaint();
+    }
+    // Keys released while another window had the focus never come back as releases.
+    keysDown_.fill(false);
+}
+
+TControl* TForm::Focused() const {
+    if (!focused_) {
+        std::vector<TControl*> focusable;
+        CollectFocusable(*this, focusable);
+        if (!focusable.empty()) focused_ = focusable.front();
+    }
+    return focused_;
+}
+
+void TForm::KeyDown(Key key, bool repeat) {
+    bool& down = keysDown_.at(static_cast<size_t>(key));
+    repeat = repeat || down;
+    down = true;
+    TControl* focused = Focused();
+    if (!keyboardUsed_) {
+        keyboardUsed_ = true;
+        if (focused) focused->Repaint();
+    }
+    if (repeat || !focused) return;
+    switch (key) {
+        case Key::Space:
+            if (focused->IsShown()) {
+                keyPressed_ = focused;
+                focused->Repaint();
+            }
+            break;
+        case Key::Enter:
+            if (focused->IsShown() && focused->OnClick) focused->OnClick(focused);
+            break;
+        case Key::Tab: {
+            std::vector<TControl*> focusable;
+            CollectFocusable(*this, focusable);
+            const auto at = std::find(focusable.begin(), focusable.end(), focused);
+            const auto next =
+                at == focusable.end() || at + 1 == focusable.end() ? focusable.begin() : at + 1;
+            if (*next != focused) {
+                if (keyPressed_) CancelMouse();
+                focused_ = *next;
+                focused->Repaint();
+                focused_->Repaint();
+            }
+            break;
+        }
+        case Key::Other:
+            break;
+    }
+}
+
+void TForm::KeyUp(Key key, bool repeat) {
+    if (!repeat) keysDown_.at(static_cast<size_t>(key)) = false;
+    if (repeat || key != Key::Space || !keyPressed_) return;
+    TControl* pressed = keyPressed_;
+    keyPressed_ = nullptr;
+    pressed->Repaint();
+    if (pressed->IsShown() && pressed->OnClick) pressed->OnClick(pressed);
 }
 
 TControl* TForm::ControlAt(PointF p) const { return TopmostAt(*this, p); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -56,9 +57,24 @@ public:
     // Pointer input in client DP. A click is a press and release on the same control.
     void MouseDown(PointF p);
     void MouseUp(PointF p);
-    // Pressing off the window, or losing the pointer, drops the press without a click.
+    // Pressing off the window, or losing the pointer or the focus, drops the press
+    // (a held Space's too) without a click.
     void CancelMouse();
-    [[nodiscard]] const TControl* Pressed() const { return pressed_; }
+    // The control shown pressed: by the pointer, or by a held Space.
+    [[nodiscard]] const TControl* Pressed() const { return pressed_ ? pressed_ : keyPressed_; }
+
+    // Keyboard input. The focused control is the first that takes the focus until Tab
+    // moves it on to the next, round to the first again. As a Windows push button does,
+    // the focused button clicks when Space is released after it was pressed, and as
+    // Enter is pressed: once per press of a key, however long it is held, so a key's
+    // repeats press nothing: those the host marks (`repeat`), and any press of a key
+    // that is down already, as X sends them to clients that ask to tell repeats apart.
+    void KeyDown(Key key, bool repeat = false);
+    void KeyUp(Key key, bool repeat = false);
+    [[nodiscard]] TControl* Focused() const;
+    // Whether a key has been pressed in this window: some platforms show the focus
+    // only from then on.
+    [[nodiscard]] bool KeyboardUsed() const { return keyboardUsed_; }
 
     // Topmost shown control under the point that takes clicks, if any.
     [[nodiscard]] TControl* ControlAt(PointF p) const;
@@ -81,6 +97,10 @@ private:
     int outerWidth_ = 0;  // 0 until a host reports one
     FormSurface* surface_ = nullptr;
     TControl* pressed_ = nullptr;
+    TControl* keyPressed_ = nullptr;
+    mutable TControl* focused_ = nullptr;
+    bool keyboardUsed_ = false;
+    std::array<bool, 4> keysDown_{};  // by Key
 };
 
 }  // namespace ui

@@ -55,11 +55,13 @@ struct TextLine {
 };
 
 // A push button: the platform's panel in its state, and its text placed inside the
-// contents rectangle that the platform reported.
+// contents rectangle that the platform reported. `Focused` asks for the platform's
+// focus cue: the button has the focus, and the platform shows it now.
 struct ButtonPanel {
     RectF Box;
     bool Pressed = false;
     bool Active = false;
+    bool Focused = false;
     std::vector<TextLine> Lines;
     friend bool operator==(const ButtonPanel&, const ButtonPanel&) = default;
 };

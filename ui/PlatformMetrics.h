@@ -18,6 +18,9 @@ public:
     [[nodiscard]] virtual ButtonLook Button(const RectF& box, bool pressed) const = 0;
     // Whether the window is the active one, which some styles show on their buttons.
     [[nodiscard]] virtual bool WindowActive() const = 0;
+    // Whether the focus is shown only once the keyboard has been used in the window,
+    // as Windows does; other styles show it always.
+    [[nodiscard]] virtual bool FocusHiddenUntilKeyboard() const { return false; }
 };
 
 }  // namespace ui

@@ -85,8 +85,10 @@ PaintPlan ScenePlanner::Plan(const TForm& form, const RectF& dirty,
             const RectF box = button->AbsoluteRect();
             const bool pressed = form.Pressed() == button;
             const ButtonLook look = platform.Button(box, pressed);
+            const bool focused = form.Focused() == button &&
+                                 (form.KeyboardUsed() || !platform.FocusHiddenUntilKeyboard());
             plan.Primitives.emplace_back(
-                ButtonPanel{box, pressed, platform.WindowActive(),
+                ButtonPanel{box, pressed, platform.WindowActive(), focused,
                             text_.Lay(button->Text(), button->Font(), sample(button->Font()),
                                       look.TextColor, look.Contents, button->WordWrap())});
         }

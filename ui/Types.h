@@ -73,4 +73,7 @@ struct TFont {
 
 enum class TAlignLayout { None, Client };
 
+// The keys a window acts on; every other key is Other.
+enum class Key { Space, Enter, Tab, Other };
+
 }  // namespace ui

@@ -63,6 +63,20 @@ TEST_F(Game, FirstRoundTimeline) {
     EXPECT_FALSE(app.GetScheduler().NextDeadline()) << "nothing runs once answered";
 }
 
+// The Start button has the focus from the start, so Space plays a round as a click does.
+TEST_F(Game, SpaceStartsARound) {
+    form->KeyDown(ui::Key::Space);
+    EXPECT_EQ(form->btnStart->Tag(), 0) << "a button clicks when Space is released";
+    form->KeyDown(ui::Key::Space, true);
+    form->KeyUp(ui::Key::Space);
+    EXPECT_EQ(form->btnStart->Tag(), 1);
+    EXPECT_EQ(form->txtInstruction->Text(), "請按指示舉上左手或右手");
+    AdvanceMs(999.999);
+    EXPECT_EQ(VisibleCues(), 0);
+    AdvanceMs(0.001);
+    EXPECT_EQ(VisibleCues(), 1) << "the cue 1000 ms after the press";
+}
+
 TEST_F(Game, EachPressShortensTheCountdown) {
     const int expected[] = {5750, 5500, 5250, 5000, 4750, 4500, 4250, 4000,
                             3750, 3500, 3250, 3000, 2750, 2500, 2500, 2500};

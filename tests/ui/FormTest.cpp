@@ -1,6 +1,7 @@
 #include "ui/Form.h"
 
 #include "ModelFixture.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Shapes.h"
@@ -115,6 +116,111 @@ TEST_F(FormTest, ActivationRunsTheHandlerEveryTime) {
     form->Activate();
     form->Activate();
     EXPECT_EQ(activations, 2);
+}
+
+// A window with a picture and a button, as the game has them, and its clicks counted.
+class KeyboardTest : public ModelFixture {
+protected:
+    KeyboardTest() {
+        picture = form->Add<ui::TImage>("picture");
+        picture->SetBounds({0, 0, 100, 100});
+        button = form->Add<ui::TButton>("button");
+        button->SetBounds({200, 200, 100, 50});
+        button->OnClick = [this](ui::TComponent*) { ++clicks; };
+    }
+    ui::TImage* picture = nullptr;
+    ui::TButton* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(KeyboardTest, TheButtonHasTheFocusFromTheStartAndKeepsItOnTab) {
+    EXPECT_EQ(form->Focused(), button) << "pictures take no focus";
+    form->KeyDown(ui::Key::Tab);
+    form->KeyUp(ui::Key::Tab);
+    EXPECT_EQ(form->Focused(), button) << "the only control that takes it";
+}
+
+TEST_F(KeyboardTest, OneClickPerPressOfAKey) {
+    using ui::Key;
+    struct Event {
+        bool down;
+        Key key;
+        bool repeat = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+        int clicks;
+        // Clicks counted after only the first `clicksAt` events.
+        size_t clicksAt;
+        int clicksSoFar;
+    };
+    const Event spaceDown{true, Key::Space}, spaceUp{false, Key::Space};
+    const Event spaceRepeat{true, Key::Space, true}, spaceRepeatUp{false, Key::Space, true};
+    const Event enterDown{true, Key::Enter}, enterUp{false, Key::Enter};
+    const Event enterRepeat{true, Key::Enter, true};
+    const Case cases[] = {
+        {"Space clicks on release", {spaceDown, spaceUp}, 1, 1, 0},
+        {"Enter clicks on press", {enterDown, enterUp}, 1, 1, 1},
+        {"held Space, repeated as X repeats: releases and presses",
+         {spaceDown, spaceRepeatUp, spaceRepeat, spaceRepeatUp, spaceRepeat, spaceUp},
+         1,
+         5,
+         0},
+        {"held Enter, repeated",
+         {enterDown, enterRepeat, enterRepeat, enterRepeat, enterUp},
+         1,
+         4,
+         1},
+        {"held Enter, repeated as presses only",
+         {enterDown, enterDown, enterDown, enterUp},
+         1,
+         3,
+         1},
+        {"held Space, repeated as presses only",
+         {spaceDown, spaceDown, spaceDown, spaceUp},
+         1,
+         3,
+         0},
+        {"Space twice", {spaceDown, spaceUp, spaceDown, spaceUp}, 2, 2, 1},
+        {"Tab", {{true, Key::Tab}, {false, Key::Tab}}, 0, 2, 0},
+        {"another key", {{true, Key::Other}, {false, Key::Other}}, 0, 2, 0},
+        {"Space released without a press", {spaceUp}, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks = 0;
+        for (size_t i = 0; i < c.events.size(); ++i) {
+            const Event& e = c.events[i];
+            if (e.down) {
+                form->KeyDown(e.key, e.repeat);
+            } else {
+                form->KeyUp(e.key, e.repeat);
+            }
+            if (i + 1 == c.clicksAt) {
+                EXPECT_EQ(clicks, c.clicksSoFar) << "after event " << i + 1;
+            }
+        }
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(form->Pressed(), nullptr) << "nothing left pressed";
+    }
+}
+
+TEST_F(KeyboardTest, HeldSpaceShowsTheButtonPressedAndLosingTheFocusDropsIt) {
+    form->KeyDown(ui::Key::Space);
+    EXPECT_EQ(form->Pressed(), button);
+    form->CancelMouse();
+    EXPECT_EQ(form->Pressed(), nullptr);
+    form->KeyUp(ui::Key::Space);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(KeyboardTest, AHiddenButtonTakesNoKeys) {
+    button->SetVisible(false);
+    form->KeyDown(ui::Key::Enter);
+    form->KeyDown(ui::Key::Space);
+    form->KeyUp(ui::Key::Space);
+    EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ class FakeStyle final : public ui::PlatformMetrics {
 public:
     static constexpr ui::TAlphaColor text = 0xFF102030;
     bool active = true;
+    bool hideFocusUntilKeyboard = false;
     [[nodiscard]] ui::ButtonLook Button(const ui::RectF& box, bool pressed) const override {
         ui::RectF contents = box.Inflated(-4);
         if (pressed) {
@@ -64,6 +65,7 @@ public:
         return {contents, text};
     }
     [[nodiscard]] bool WindowActive() const override { return active; }
+    [[nodiscard]] bool FocusHiddenUntilKeyboard() const override { return hideFocusUntilKeyboard; }
 };
 
 // A window measured with the fake face, planned with the fake style.

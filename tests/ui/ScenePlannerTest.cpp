@@ -149,6 +149,7 @@ TEST_F(Bare, ButtonPanelCarriesItsStateAndLinesInTheStylesContents) {
         {310, 550, 385, 129},
         false,
         true,
+        true,
         {{"開始遊戲", kai, FakeStyle::text, {406.5f, 566.5f, 192, 48}, 602.5f},
          {"按要求舉手", kai, FakeStyle::text, {382.5f, 614.5f, 240, 48}, 650.5f}}};
     EXPECT_EQ(All<ui::ButtonPanel>(PlanAll()), std::vector<ui::ButtonPanel>{released});
@@ -168,6 +169,27 @@ TEST_F(Bare, ButtonPanelCarriesItsStateAndLinesInTheStylesContents) {
     const auto single = All<ui::ButtonPanel>(PlanAll());
     ASSERT_EQ(single.size(), 1u);
     ASSERT_EQ(single[0].Lines.size(), 1u) << "no wrapping asked";
+}
+
+// The only control that takes the focus has it; where the platform hides the focus
+// until the keyboard is used, the cue comes with the first key.
+TEST_F(Bare, ButtonShowsItsFocusThePlatformsWay) {
+    form->SetClientSize(1000, 720);
+    auto* picture = form->Add<ui::TImage>("picture");
+    picture->SetBounds({10, 10, 100, 100});
+    auto* button = form->Add<ui::TButton>("button");
+    button->SetBounds({310, 550, 385, 129});
+    button->SetText("Start");
+    const auto focused = [&] {
+        const auto panels = All<ui::ButtonPanel>(PlanAll());
+        return panels.size() == 1 && panels[0].Focused;
+    };
+    EXPECT_EQ(form->Focused(), button) << "the first control that takes the focus";
+    EXPECT_TRUE(focused()) << "shown from the start";
+    style.hideFocusUntilKeyboard = true;
+    EXPECT_FALSE(focused()) << "hidden until a key is pressed";
+    form->KeyDown(ui::Key::Other);
+    EXPECT_TRUE(focused()) << "shown once the keyboard is used";
 }
 
 TEST_F(Bare, PictureIsFittedIntoItsBox) {

@@ -231,6 +231,72 @@ TEST_F(CueStep, StepsComeFromTheOuterWidthOfTheFramedWindow) {
 
 // ---------------------------------------------------------------------------------
 
+// The program started as the only one of an X session, as on a kiosk: no window
+// manager frames or activates its window.
+class Kiosk : public WindowFixture {
+protected:
+    [[nodiscard]] DesktopSetup Setup() const override {
+        return {.TopPanel = 0, .LeftPanel = 0, .Kiosk = true};
+    }
+};
+
+TEST_F(Kiosk, TheWindowActivatesItselfAndStepsFromItsUnframedWidth) {
+    RunningGame& game = StartGame();
+    // Wine keeps the activation of a window it expects a window manager to frame to
+    // itself; the Qt program's activation is the server's focus.
+    if (TheLauncher().Name() == "native") {
+        EXPECT_TRUE(game.Active()) << "the window did not take the focus";
+    }
+    // What only the first activation hides: "Time Up" and the frame in its design place.
+    constexpr QRect designFrame{456, 344, 50, 50};
+    const auto [clean, start] = game.WaitForShot(5s, [&](const Shot& s) {
+        return scene::PicturesAtStart(s) && InkMiddle(s, LabelHalf(Side::Left)) &&
+               InkMiddle(s, LabelHalf(Side::Right)) && scene::TimeUpHidden(s) &&
+               scene::AllWhite(s, designFrame);
+    });
+    Save(start, "ready");
+    ASSERT_TRUE(clean) << "\"Time Up\" or the frame is on screen at start";
+    EXPECT_FALSE(scene::ReadFrame(start));
+
+    // With no frame around it, the window is as wide as its client area.
+    const int outerWidth = start.Client().width() + TheLauncher().UnmanagedFrameWidth();
+    const Steps steps(outerWidth);
+    std::printf("Outer width %d: %s\n", outerWidth, steps.Describe().c_str());
+    std::map<Side, double> startMiddle{{Side::Left, *InkMiddle(start, LabelHalf(Side::Left))},
+                                       {Side::Right, *InkMiddle(start, LabelHalf(Side::Right))}};
+    // The first cue of each side against its hand label; then the left label until its
+    // ninth cue, which puts it on the middle itself, where a frame a few pixels wide
+    // would put it half as many pixels further.
+    constexpr size_t toTheMiddle = 9;
+    std::map<Side, std::vector<double>> middles;
+    auto enough = [&] {
+        return middles[Side::Left].size() >= toTheMiddle && !middles[Side::Right].empty();
+    };
+    for (int press = 1; press <= 48 && !enough(); ++press) {
+        const auto cue = PressForCue(game);
+        ASSERT_TRUE(cue);
+        Save(cue->At, "press-" + std::to_string(press) + "-cue");
+        middles[cue->Cue.Says].push_back(*InkMiddle(cue->At, scene::LabelRows));
+    }
+    ASSERT_TRUE(enough()) << "48 presses did not cue the left side nine times and the right once";
+    for (const Side side : {Side::Left, Side::Right}) {
+        const double first = steps.Label(side, 1) - Steps::DesignLabel(side);
+        const double moved = middles[side][0] - startMiddle[side];
+        std::printf("%s: first step %.3f, label ink moved %.3f\n", scene::Name(side), first, moved);
+        EXPECT_NEAR(moved, first, centringTolerance) << scene::Name(side) << " side";
+    }
+    // The same text from its first place to the middle: only the rounding of the two
+    // places to whole pixels differs.
+    const double toMiddle = steps.Label(Side::Left, toTheMiddle) - steps.Label(Side::Left, 1);
+    const double movedToMiddle = middles[Side::Left][toTheMiddle - 1] - middles[Side::Left][0];
+    std::printf("left: first cue to the middle %.3f, label ink moved %.3f\n", toMiddle,
+                movedToMiddle);
+    EXPECT_NEAR(movedToMiddle, toMiddle, centringTolerance)
+        << "the left label's place at the middle";
+}
+
+// ---------------------------------------------------------------------------------
+
 using CueSequence = WindowFixture;
 
 // The side of each of `presses` cues of one launch, read off the cue's text; Start is

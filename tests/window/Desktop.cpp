@@ -101,6 +101,10 @@ Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir,
     }
     if (!server_) throw std::runtime_error("no free display for the test's X server");
     x_ = std::make_unique<XConnection>(name_);
+    if (setup.Kiosk) {
+        if (setup.Dpi > 0) PublishDpi(setup.Dpi, logDir);
+        return;
+    }
 
     // The panels and the other window are there before the window manager, which takes
     // on whatever it finds mapped when it starts: no race with its start-up.
@@ -184,11 +188,16 @@ QRect Desktop::WorkArea() {
 }
 
 WindowId Desktop::ActiveWindow() {
+    if (!Managed()) return x_->FocusedWindow();
     const auto active = x_->Longs(x_->Root(), "_NET_ACTIVE_WINDOW");
     return active.empty() ? 0 : static_cast<WindowId>(active[0]);
 }
 
 bool Desktop::Activate(WindowId w, std::chrono::milliseconds timeout) {
+    if (!Managed()) {
+        x_->SetInputFocus(w);
+        return WaitUntil(timeout, [&] { return ActiveWindow() == w; });
+    }
     // Source 2: a pager or taskbar, which the window manager obeys without second
     // guessing, as it would a click on a taskbar button.
     x_->SendToRoot(w, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});

@@ -26,9 +26,13 @@ struct DesktopSetup {
     int FrameBorder = 0;
     // The Xft.dpi a desktop session would publish; 0 publishes none (96 dpi).
     int Dpi = 0;
+    // A kiosk's session: the X server alone, with no window manager, panel or other
+    // window.
+    bool Kiosk = false;
 
     // The work area these panels leave.
     [[nodiscard]] QRect WorkArea() const {
+        if (Kiosk) return {{0, 0}, Screen};
         return {LeftPanel, TopPanel, Screen.width() - LeftPanel,
                 Screen.height() - TopPanel - BottomPanel};
     }
@@ -36,7 +40,8 @@ struct DesktopSetup {
 
 // A desktop of its own for a test: a virtual X server, the openbox window manager,
 // panels (by default one along the top and one down the left, so the work area is not
-// the screen), and one more ordinary window to switch to. All of it goes when this
+// the screen), and one more ordinary window to switch to. A kiosk's desktop is the
+// server alone: no window manager, no panel, nothing else. All of it goes when this
 // object goes.
 class Desktop {
 public:
@@ -54,16 +59,20 @@ public:
     [[nodiscard]] std::vector<std::string> Environment(
         const std::vector<std::string>& extra = {}) const;
 
+    [[nodiscard]] bool Managed() const { return windowManager_ != nullptr; }
+
     // The work area as the window manager publishes it.
     [[nodiscard]] QRect WorkArea();
+    // The window the window manager calls active; without one, the keyboard's focus.
     [[nodiscard]] WindowId ActiveWindow();
-    // The other window, to take the focus away from a program.
+    // The other window, to take the focus away from a program; 0 on a kiosk.
     [[nodiscard]] WindowId Other() const { return other_; }
     // Asks the window manager to activate `w`, as a taskbar would, and waits until it
     // is; false if it does not happen within `timeout`.
     bool Activate(WindowId w, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-    // Where frame and client differ: left, right, top, bottom.
+    // Where frame and client differ: left, right, top, bottom; nothing where no window
+    // manager frames the client.
     [[nodiscard]] std::vector<long> FrameExtents(WindowId client);
 
 private:

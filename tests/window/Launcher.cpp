@@ -34,9 +34,9 @@ std::unique_ptr<ChildProcess> NativeLauncher::Start(const Desktop& desktop,
 }
 
 WindowId NativeLauncher::FindWindow(XConnection& x, const ChildProcess& process) {
-    for (long w : x.Longs(x.Root(), "_NET_CLIENT_LIST")) {
-        const auto owner = x.Longs(static_cast<WindowId>(w), "_NET_WM_PID");
-        if (!owner.empty() && owner[0] == process.Pid()) return static_cast<WindowId>(w);
+    for (const WindowId w : x.ClientWindows()) {
+        const auto owner = x.Longs(w, "_NET_WM_PID");
+        if (!owner.empty() && owner[0] == process.Pid()) return w;
     }
     return 0;
 }
@@ -106,9 +106,9 @@ std::unique_ptr<ChildProcess> WineLauncher::Start(const Desktop& desktop,
 }
 
 WindowId WineLauncher::FindWindow(XConnection& x, const ChildProcess& /*process*/) {
-    for (long w : x.Longs(x.Root(), "_NET_CLIENT_LIST")) {
-        const auto caption = x.Raw(static_cast<WindowId>(w), "_NET_WM_NAME");
-        if (caption && caption->Data == scene::Caption) return static_cast<WindowId>(w);
+    for (const WindowId w : x.ClientWindows()) {
+        const auto caption = x.Raw(w, "_NET_WM_NAME");
+        if (caption && caption->Data == scene::Caption) return w;
     }
     return 0;
 }

@@ -23,10 +23,13 @@ public:
     // ("NAME=value") adds to what the program is started with.
     virtual std::unique_ptr<ChildProcess> Start(const Desktop& desktop, const std::string& logPath,
                                                 const std::vector<std::string>& environment) = 0;
-    // The program's window among those the window manager manages; 0 while there is none.
+    // The program's window among the desktop's client windows; 0 while there is none.
     [[nodiscard]] virtual WindowId FindWindow(XConnection& x, const ChildProcess& process) = 0;
     // The program has ended or been stopped: whatever it left behind goes too.
     virtual void Stopped() {}
+    // How much wider than its client area the program's platform reports its window
+    // when no window manager frames it.
+    [[nodiscard]] virtual int UnmanagedFrameWidth() const { return 0; }
 };
 
 // The Qt program, found by the process id it puts on its window.
@@ -58,6 +61,9 @@ public:
     [[nodiscard]] WindowId FindWindow(XConnection& x, const ChildProcess& process) override;
     // Ends every Wine process of the prefix, the server included.
     void Stopped() override;
+    // With no window manager to draw it, Wine draws no frame, yet it counts the sizing
+    // border, 4 pixels a side at 96 DPI, in the window's rectangle.
+    [[nodiscard]] int UnmanagedFrameWidth() const override { return 8; }
 
 private:
     [[nodiscard]] std::vector<std::string> WineEnvironment() const;

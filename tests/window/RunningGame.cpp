@@ -39,11 +39,17 @@ RunningGame::RunningGame(Desktop& desktop, Launcher& launcher, const std::string
             last = rect;
             since = now;
         }
-        return rect && State() == WmState::Normal && Active() &&
-               !desktop_.FrameExtents(client_).empty() &&
-               now - since > std::chrono::milliseconds(300);
+        // Without a window manager, Wine keeps the activation to itself: the server's
+        // focus does not follow it.
+        const bool shown = desktop_.Managed() ? State() == WmState::Normal && Active() &&
+                                                    !desktop_.FrameExtents(client_).empty()
+                                              : desktop_.X().Viewable(client_);
+        return rect && shown && now - since > std::chrono::milliseconds(300);
     });
-    if (!settled) throw std::runtime_error("the program's window did not settle");
+    if (!settled) {
+        throw std::runtime_error(std::string("the program's window did not settle; it is ") +
+                                 (Active() ? "active" : "not active"));
+    }
     if (!Ping()) throw std::runtime_error("the program does not answer pings");
 }
 
@@ -58,6 +64,7 @@ std::optional<QRect> RunningGame::ClientRect() { return desktop_.X().RootRect(cl
 
 std::optional<QRect> RunningGame::FrameRect() {
     const auto client = ClientRect();
+    if (!desktop_.Managed()) return client;
     const auto e = desktop_.FrameExtents(client_);
     if (!client || e.size() != 4) return std::nullopt;
     return client->adjusted(static_cast<int>(-e[0]), static_cast<int>(-e[2]),
@@ -113,6 +120,17 @@ void RunningGame::Release(QPoint at) {
     x.MovePointer(lastPointer_);
     x.Button(false);
     x.Flush();
+}
+
+void RunningGame::Key(const char* keysym, bool down) {
+    XConnection& x = desktop_.X();
+    x.Key(keysym, down);
+    x.Flush();
+}
+
+void RunningGame::Tap(const char* keysym) {
+    Key(keysym, true);
+    Key(keysym, false);
 }
 
 void RunningGame::Click(QPoint at) {

@@ -27,8 +27,9 @@ namespace window_test {
 // requests a person's actions turn into.
 class RunningGame {
 public:
-    // Starts the program through `launcher` and waits until its window is framed,
-    // placed, active and drawn. Throws when that does not happen.
+    // Starts the program through `launcher` and waits until its window is placed and
+    // drawn, and where a window manager runs, framed and active. Throws when that does
+    // not happen.
     RunningGame(Desktop& desktop, Launcher& launcher, const std::string& logPath,
                 const std::vector<std::string>& extraEnvironment = {});
 
@@ -39,7 +40,8 @@ public:
 
     // The client area on the root; nothing once the window is gone.
     [[nodiscard]] std::optional<QRect> ClientRect();
-    // The frame's outer rectangle, from the client's place and the frame extents.
+    // The frame's outer rectangle, from the client's place and the frame extents; the
+    // client's own where no window manager frames it.
     [[nodiscard]] std::optional<QRect> FrameRect();
     [[nodiscard]] bool Active();
     // The WM_STATE the window manager keeps for the window.
@@ -52,6 +54,9 @@ public:
     void Click(QPoint at);
     void Press(QPoint at);
     void Release(QPoint at);
+    // A key pressed or released, by its keysym name ("space", "Return", "Tab").
+    void Key(const char* keysym, bool down);
+    void Tap(const char* keysym);
 
     // Window-manager requests, as from a taskbar or a title bar; each waits until the
     // window manager has done it and says whether it did.

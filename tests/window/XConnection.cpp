@@ -110,6 +110,42 @@ bool XConnection::Exists(WindowId w) {
     return XGetWindowAttributes(display_, w, &attributes) != 0;
 }
 
+bool XConnection::Viewable(WindowId w) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, w, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+std::vector<WindowId> XConnection::ClientWindows() {
+    std::vector<WindowId> windows;
+    if (!Longs(Root(), "_NET_SUPPORTING_WM_CHECK").empty()) {
+        for (long w : Longs(Root(), "_NET_CLIENT_LIST"))
+            windows.push_back(static_cast<WindowId>(w));
+        return windows;
+    }
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, Root(), &root, &parent, &children, &count)) return windows;
+    for (unsigned i = 0; i < count; ++i) {
+        if (Viewable(children[i])) windows.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return windows;
+}
+
+WindowId XConnection::FocusedWindow() {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
+void XConnection::SetInputFocus(WindowId w) {
+    XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+    XFlush(display_);
+}
+
 void XConnection::SendToRoot(WindowId about, const char* messageType,
                              const std::array<long, 5>& data) {
     XEvent event{};
@@ -144,6 +180,43 @@ void XConnection::Button(bool down, unsigned button) {
 void XConnection::Key(const char* keysym, bool down) {
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
     XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+}
+
+void XConnection::WatchKeys(WindowId w) {
+    keysOf_ = w;
+    keyPresses_ = 0;
+    XSelectInput(display_, w, KeyPressMask | KeyReleaseMask);
+    Sync();
+}
+
+void XConnection::Seen(const void* event) {
+    const auto* e = static_cast<const XEvent*>(event);
+    if (e->type == KeyPress && e->xkey.window == keysOf_) ++keyPresses_;
+}
+
+int XConnection::KeyPresses() {
+    XSync(display_, False);
+    while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        Seen(&event);
+    }
+    return keyPresses_;
+}
+
+void XConnection::SetAutoRepeat(bool on) {
+    if (on) {
+        XAutoRepeatOn(display_);
+    } else {
+        XAutoRepeatOff(display_);
+    }
+    Sync();
+}
+
+bool XConnection::AutoRepeat() {
+    XKeyboardState state{};
+    XGetKeyboardControl(display_, &state);
+    return state.global_auto_repeat == AutoRepeatModeOn;
 }
 
 QPoint XConnection::PointerPosition() {
@@ -201,6 +274,7 @@ bool XConnection::WaitClientMessage(const std::array<long, 3>& match,
         while (XPending(display_)) {
             XEvent event;
             XNextEvent(display_, &event);
+            Seen(&event);
             if (event.type != ClientMessage || event.xclient.format != 32) continue;
             const auto& l = event.xclient.data.l;
             if (l[0] == match[0] && l[1] == match[1] && l[2] == match[2]) return true;

@@ -49,6 +49,15 @@ public:
     // manager's frame); `w` itself when it is one, 0 once it is gone.
     WindowId TopLevel(WindowId w);
     [[nodiscard]] bool Exists(WindowId w);
+    // Mapped, and every ancestor mapped.
+    [[nodiscard]] bool Viewable(WindowId w);
+    // The windows a program may own: those the window manager lists, or where none
+    // runs, the root's children that are on screen.
+    std::vector<WindowId> ClientWindows();
+    // The window that has the keyboard focus, as the server has it; 0 for none.
+    [[nodiscard]] WindowId FocusedWindow();
+    // Gives `w` the keyboard focus, as a window manager would.
+    void SetInputFocus(WindowId w);
 
     // A client message to the root as the window manager's standard asks for
     // requests about `about` (activate, close, move/resize...).
@@ -61,6 +70,13 @@ public:
     void Button(bool down, unsigned button = 1);
     // A key by its keysym name ("Shift_L"...).
     void Key(const char* keysym, bool down);
+    // Counts the key presses `w` gets from now on, repeats included.
+    void WatchKeys(WindowId w);
+    // How many key presses the watched window got so far.
+    int KeyPresses();
+    // Whether a held key repeats, for every key of the keyboard.
+    void SetAutoRepeat(bool on);
+    [[nodiscard]] bool AutoRepeat();
     // Where the server has the pointer now.
     [[nodiscard]] QPoint PointerPosition();
 
@@ -76,7 +92,12 @@ public:
     bool WaitClientMessage(const std::array<long, 3>& match, std::chrono::milliseconds timeout);
 
 private:
+    // Handles an event read off the connection: counts a watched key press.
+    void Seen(const void* event);
+
     _XDisplay* display_ = nullptr;
+    WindowId keysOf_ = 0;
+    int keyPresses_ = 0;
 };
 
 }  // namespace window_test

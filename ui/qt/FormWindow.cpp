@@ -1,5 +1,6 @@
 #include "FormWindow.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +18,21 @@ namespace {
 
 // What float arithmetic may leave a whole number short by.
 constexpr float roundingAllowance = 0.01F;
+
+Key ToKey(int key) {
+    switch (key) {
+        case Qt::Key_Space:
+            return Key::Space;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return Key::Enter;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return Key::Tab;
+        default:
+            return Key::Other;
+    }
+}
 
 }  // namespace
 
@@ -91,6 +107,17 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) form_.MouseUp(ToDp(event->position()));
 }
+
+// A held key's repeats come marked, or (see QtHost) as presses of a key already down.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    form_.KeyDown(ToKey(event->key()), event->isAutoRepeat());
+}
+
+void FormWindow::keyReleaseEvent(QKeyEvent* event) {
+    form_.KeyUp(ToKey(event->key()), event->isAutoRepeat());
+}
+
+bool FormWindow::focusNextPrevChild(bool /*next*/) { return false; }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -14,6 +14,12 @@
 #include "FormWindow.h"
 #include "WakeUpTimer.h"
 
+#ifdef PELORIN_X11
+#include <QGuiApplication>
+// Xlib's macros clash with Qt's names: after every Qt header.
+#include <X11/XKBlib.h>
+#endif
+
 namespace ui::qt {
 
 namespace {
@@ -81,6 +87,21 @@ void PassOn(const StartupLog& log) {
     }
 }
 
+// An X server repeats a held key as a release and a press, which Qt tells from a real
+// release only when it finds both already read; now and then it does not, and a held
+// key would press the button again and again. Asked, the server sends repeats as
+// presses only, which the form takes as repeats of a key that is already down.
+void RepeatKeysAsPresses() {
+#ifdef PELORIN_X11
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        if (Display* display = x11->display()) {
+            Bool supported = False;
+            XkbSetDetectableAutoRepeat(display, True, &supported);
+        }
+    }
+#endif
+}
+
 }  // namespace
 
 void QtHost::PrepareProcess() {
@@ -139,6 +160,7 @@ int QtHost::Run(TForm& mainForm, Scheduler& scheduler) {
             wake.Stop();
         }
     };
+    RepeatKeysAsPresses();
     FormWindow window(mainForm, scheduler, planner_, painter_, GetPaintObserver());
     rearm();
     app_->SetAfterEvent(rearm);
@@ -147,6 +169,11 @@ int QtHost::Run(TForm& mainForm, Scheduler& scheduler) {
     window.FitToScreen();
     window.CenterOnWorkArea();
     window.show();
+    // A window manager activates a window it maps; started alone in an X session the
+    // window would stay inactive, and the game only gets ready on its first activation.
+    // Asking for it makes the first activation come either way; where the window
+    // manager has already given it, the window stays active and nothing runs twice.
+    window.activateWindow();
     const int code = QApplication::exec();
     app_->SetAfterEvent(nullptr);
     return code;

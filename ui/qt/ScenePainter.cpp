@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <cmath>
 #include <variant>
 
@@ -120,10 +121,20 @@ void ScenePainter::Draw(QPainter& p, const TextLine& line) {
 void ScenePainter::Draw(QPainter& p, const ButtonPanel& button, const QWidget* widget) {
     // A push button control does not wrap its text: draw the style's panel, then the
     // lines placed inside the style's own contents rectangle.
-    const QStyleOptionButton option =
+    QStyleOptionButton option =
         StyleMetrics::ButtonOption(button.Box, button.Pressed, button.Active, widget);
-    StyleMetrics::StyleOf(widget)->drawControl(QStyle::CE_PushButtonBevel, &option, &p, widget);
+    if (button.Focused) option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    QStyle* style = StyleMetrics::StyleOf(widget);
+    style->drawControl(QStyle::CE_PushButtonBevel, &option, &p, widget);
     for (const TextLine& line : button.Lines) Draw(p, line);
+    if (button.Focused) {
+        // The style's own focus frame, where a QPushButton with the focus has it.
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style->subElementRect(QStyle::SE_PushButtonFocusRect, &option, widget);
+        focus.backgroundColor = option.palette.color(QPalette::Button);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, widget);
+    }
 }
 
 }  // namespace ui::qt

@@ -54,8 +54,8 @@ ButtonPainter::Panel ButtonPainter::Look(const RECT& box, bool pressed, HWND own
     return panel;
 }
 
-void ButtonPainter::Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed, HWND owner,
-                         UINT dpi) {
+void ButtonPainter::Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed, bool focused,
+                         HWND owner, UINT dpi) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     if (HTHEME theme = Theme(owner, dpi)) {
@@ -64,6 +64,13 @@ void ButtonPainter::Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed
     } else {
         RECT frame = box;
         DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0u));
+    }
+    if (focused) {
+        // Where a system button draws it: just inside the contents.
+        RECT focus = Look(box, pressed, owner, dpi).contents;
+        const int inset = MulDiv(1, static_cast<int>(dpi), static_cast<int>(baseDpi));
+        InflateRect(&focus, -inset, -inset);
+        DrawFocusRect(dc, &focus);
     }
     RestoreDC(dc, saved);
 }

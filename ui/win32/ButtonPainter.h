@@ -25,8 +25,9 @@ public:
 
     // Where the text of a button in `box` (device pixels) goes, and its colour.
     [[nodiscard]] Panel Look(const RECT& box, bool pressed, HWND owner, UINT dpi);
-    // Draws the panel, clipped to `clip`.
-    void Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed, HWND owner, UINT dpi);
+    // Draws the panel, clipped to `clip`, with the dotted focus rectangle when `focused`.
+    void Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed, bool focused, HWND owner,
+              UINT dpi);
 
     // The theme or the DPI changed: the next Draw opens the theme again.
     void Reset();

@@ -16,6 +16,22 @@ namespace ui::win32 {
 
 namespace {
 
+Key ToKey(WPARAM virtualKey) {
+    switch (virtualKey) {
+        case VK_SPACE:
+            return Key::Space;
+        case VK_RETURN:
+            return Key::Enter;
+        case VK_TAB:
+            return Key::Tab;
+        default:
+            return Key::Other;
+    }
+}
+
+// Bit 30 of a key message: the key was down already, so this is one of its repeats.
+bool Repeated(LPARAM lParam) { return (lParam & (LPARAM{1} << 30)) != 0; }
+
 constexpr wchar_t className[] = L"PelorinFormWindow";
 // A caption, the window menu and a sizing frame: no minimise or maximise box.
 constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
@@ -107,6 +123,12 @@ bool FormWindow::Create(HINSTANCE instance) {
 
 void FormWindow::Show(int showCommand) {
     ShowWindow(window_, showCommand);
+    // The game gets ready on the window's first activation. Windows, and Wine with or
+    // without a window manager, activate a program's first window as they show it; asked
+    // once more, an active window stays active and no second activation comes, and a
+    // window shown without the foreground gets it where the system allows.
+    SetForegroundWindow(window_);
+    SetActiveWindow(window_);
     UpdateWindow(window_);
 }
 
@@ -164,6 +186,16 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (captured) ReleaseCapture();
             return 0;
         }
+        case WM_KEYDOWN:
+            form_.KeyDown(ToKey(wParam), Repeated(lParam));
+            return 0;
+        case WM_KEYUP:
+            form_.KeyUp(ToKey(wParam), false);
+            return 0;
+        case WM_KILLFOCUS:
+            // A held Space whose release goes to another window never becomes a click.
+            form_.CancelMouse();
+            break;
         case WM_CANCELMODE:
             form_.CancelMouse();
             break;

@@ -144,7 +144,7 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const ButtonPanel& button,
     // layer placed inside the panel's contents.
     HDC dc = g.GetHDC();
     buttons_.Draw(dc, ThemeMetrics::DeviceRect(button.Box, target.scale), target.deviceClip,
-                  button.Pressed, target.window, target.dpi);
+                  button.Pressed, button.Focused, target.window, target.dpi);
     g.ReleaseHDC(dc);
     for (const TextLine& line : button.Lines) Draw(g, line);
 }

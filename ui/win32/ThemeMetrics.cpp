@@ -29,4 +29,9 @@ ButtonLook ThemeMetrics::Button(const RectF& box, bool pressed) const {
 
 bool ThemeMetrics::WindowActive() const { return window_ && GetActiveWindow() == window_; }
 
+bool ThemeMetrics::FocusHiddenUntilKeyboard() const {
+    BOOL alwaysShown = FALSE;
+    return !SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &alwaysShown, 0) || !alwaysShown;
+}
+
 }  // namespace ui::win32

@@ -16,6 +16,9 @@ public:
 
     [[nodiscard]] ButtonLook Button(const RectF& box, bool pressed) const override;
     [[nodiscard]] bool WindowActive() const override;
+    // Unless the user asked to see the keyboard cues always, Windows shows the focus
+    // only once the keyboard has been used in the window.
+    [[nodiscard]] bool FocusHiddenUntilKeyboard() const override;
 
     // A DP rectangle on whole device pixels.
     [[nodiscard]] static RECT DeviceRect(const RectF& r, float scale);
