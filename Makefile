@@ -101,6 +101,19 @@ lint: test-deps
 		-DPELORIN_LINT=ON
 	ctest --test-dir $(BUILD) -L lint --output-on-failure
 
+# `make pictures`: the PNGs in Brizzam_Image/ rendered again from their SVG sources, at
+# one and at two pixels per DP. The build never needs this: the PNGs are kept in the
+# repository. rsvg-convert draws the SVGs, ImageMagick hardens their alpha.
+PICTURE_PACKAGES := librsvg2-bin imagemagick
+
+.PHONY: pictures pictures-deps
+
+pictures-deps:
+	$(call install_missing,$(PICTURE_PACKAGES))
+
+pictures: pictures-deps
+	Brizzam_Image/render.sh
+
 # `make bench`: real-time figures of the program in a real window, printed as one table.
 BENCH_BUILD ?= build-bench
 

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Renders the game's pictures from the SVG sources in src/ to the PNG files
-# the program loads, next to this script.  Safe to run again at any time:
-# the PNGs are simply overwritten.
+# the program embeds, next to this script.  Safe to run again at any time:
+# the PNGs are simply overwritten.  The build never runs this; the PNGs are
+# kept in the repository.
+#
+# Each picture comes twice: NAME.png at the size the window lays it out at
+# (one pixel per DP), and NAME@2x.png with twice the pixels each way for
+# screens of twice the density, drawn from the same vector source rather
+# than enlarged, so that its outlines stay sharp.
 #
 # The program expects each picture at an exact pixel size and as an 8-bit
 # RGBA PNG whose alpha is strictly 0 or 255 (each pixel either belongs to the
@@ -34,11 +40,10 @@ done
 tmp=
 trap 'rm -f "${tmp:-}"' EXIT
 
-# render NAME WIDTH HEIGHT: src/NAME.svg -> NAME.png at WIDTH x HEIGHT
-render() {
-    local name=$1 width=$2 height=$3
-    local out="$here/$name.png"
-    tmp=$(mktemp "$here/.$name.XXXXXX.png")
+# render_file NAME OUT WIDTH HEIGHT: src/NAME.svg -> OUT.png at WIDTH x HEIGHT
+render_file() {
+    local name=$1 out="$here/$2.png" width=$3 height=$4
+    tmp=$(mktemp "$here/.$2.XXXXXX.png")
 
     rsvg-convert --width "$width" --height "$height" \
         --format png --output "$tmp" "$src/$name.svg"
@@ -55,6 +60,13 @@ render() {
     mv -f "$tmp" "$out"
     tmp=
     echo "wrote $out (${width}x${height})"
+}
+
+# render NAME WIDTH HEIGHT: NAME.png at WIDTH x HEIGHT and NAME@2x.png at twice that
+render() {
+    local name=$1 width=$2 height=$3
+    render_file "$name" "$name" "$width" "$height"
+    render_file "$name" "$name@2x" $((width * 2)) $((height * 2))
 }
 
 render LeftHandUp  285 269

@@ -36,7 +36,9 @@ struct WedgeShape {
     friend bool operator==(const WedgeShape&, const WedgeShape&) = default;
 };
 
-// A picture scaled into `Box`, which already keeps its aspect ratio.
+// A picture scaled into `Box`, which already keeps its aspect ratio. `Picture` is the
+// rendering chosen for the paint's device scale: it has at least the device pixels the
+// box covers when the picture has such a rendering, so hosts only ever shrink it.
 struct PictureDraw {
     const TPicture* Picture = nullptr;
     RectF Box;

@@ -1,6 +1,7 @@
 #include "Picture.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -27,6 +28,36 @@ PixelSize PictureSize(const TPicture& picture) {
     constexpr std::uint32_t largest = 1U << 24;
     if (width == 0 || height == 0 || width > largest || height > largest) return {};
     return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+const TPicture& RenderingFor(const TPicture& picture, float width, float height,
+                             float deviceScale) {
+    // Device pixels on whole pixels, as the hosts draw pictures: a box a float hair
+    // over a picture's own size must not call for a larger one.
+    const auto need = [deviceScale](float dp) { return std::lround(dp * deviceScale); };
+    const long needWidth = need(width);
+    const long needHeight = need(height);
+    const TPicture* enough = nullptr;
+    const TPicture* largest = &picture;
+    PixelSize enoughSize;
+    PixelSize largestSize = PictureSize(picture);
+    auto consider = [&](const TPicture& candidate) {
+        const PixelSize size = PictureSize(candidate);
+        if (size.Width >= needWidth && size.Height >= needHeight &&
+            (!enough || size.Width < enoughSize.Width)) {
+            enough = &candidate;
+            enoughSize = size;
+        }
+        if (size.Width > largestSize.Width) {
+            largest = &candidate;
+            largestSize = size;
+        }
+    };
+    consider(picture);
+    for (const TPicture* larger : picture.Larger) {
+        if (larger) consider(*larger);
+    }
+    return enough ? *enough : *largest;
 }
 
 }  // namespace ui

@@ -21,6 +21,9 @@ public:
     // Whether the focus is shown only once the keyboard has been used in the window,
     // as Windows does; other styles show it always.
     [[nodiscard]] virtual bool FocusHiddenUntilKeyboard() const { return false; }
+    // Device pixels per DP in this paint, all the host's scaling included: the
+    // screen's, and any the host adds to fit the window on its screen.
+    [[nodiscard]] virtual float DeviceScale() const { return 1; }
 };
 
 }  // namespace ui

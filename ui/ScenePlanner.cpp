@@ -45,14 +45,15 @@ void PlanPie(const TPie& pie, PaintPlan& plan) {
     plan.Primitives.emplace_back(WedgeShape{std::move(outline), pie.Fill(), pie.Stroke().Color, t});
 }
 
-void PlanImage(const TImage& image, PaintPlan& plan) {
+void PlanImage(const TImage& image, float deviceScale, PaintPlan& plan) {
     const TPicture* picture = image.Bitmap();
     if (!picture) return;
     const PixelSize size = PictureSize(*picture);
     const RectF fit = FitRect(image.AbsoluteRect(), static_cast<float>(size.Width),
                               static_cast<float>(size.Height));
     if (fit.IsEmpty()) return;
-    plan.Primitives.emplace_back(PictureDraw{picture, fit});
+    plan.Primitives.emplace_back(
+        PictureDraw{&RenderingFor(*picture, fit.Width, fit.Height, deviceScale), fit});
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ PaintPlan ScenePlanner::Plan(const TForm& form, const RectF& dirty,
         } else if (const auto* pie = dynamic_cast<const TPie*>(&control)) {
             PlanPie(*pie, plan);
         } else if (const auto* image = dynamic_cast<const TImage*>(&control)) {
-            PlanImage(*image, plan);
+            PlanImage(*image, platform.DeviceScale(), plan);
         } else if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
             for (TextLine& line : text_.Lay(label->Text(), label->Font(), sample(label->Font()),
                                             label->FontColor(), label->AbsoluteRect(), true)) {

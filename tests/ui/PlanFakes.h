@@ -50,12 +50,13 @@ public:
 };
 
 // A style whose buttons keep their text 4 DP inside the panel, moved by 1 DP when
-// pressed.
+// pressed, on a screen of `scale` device pixels per DP.
 class FakeStyle final : public ui::PlatformMetrics {
 public:
     static constexpr ui::TAlphaColor text = 0xFF102030;
     bool active = true;
     bool hideFocusUntilKeyboard = false;
+    float scale = 1;
     [[nodiscard]] ui::ButtonLook Button(const ui::RectF& box, bool pressed) const override {
         ui::RectF contents = box.Inflated(-4);
         if (pressed) {
@@ -66,6 +67,7 @@ public:
     }
     [[nodiscard]] bool WindowActive() const override { return active; }
     [[nodiscard]] bool FocusHiddenUntilKeyboard() const override { return hideFocusUntilKeyboard; }
+    [[nodiscard]] float DeviceScale() const override { return scale; }
 };
 
 // A window measured with the fake face, planned with the fake style.

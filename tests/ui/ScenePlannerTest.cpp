@@ -1,11 +1,13 @@
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <variant>
 
 #include "BrizzamImages.h"
 #include "PlanFakes.h"
 #include "ufPelorin.h"
 #include "ui/Button.h"
+#include "ui/Geometry.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Shapes.h"
@@ -208,6 +210,43 @@ TEST_F(Bare, PictureIsFittedIntoItsBox) {
                               reinterpret_cast<const unsigned char*>("not a png at all, no"), 20};
     image->SetBitmap(&notPng);
     EXPECT_TRUE(All<ui::PictureDraw>(PlanAll()).empty());
+}
+
+// Each picture of the game is drawn from the rendering that has the pixels its box
+// covers on the screen, in the same box at every scale.
+TEST_F(Bare, PictureRenderingFollowsTheDeviceScale) {
+    form->SetClientSize(1000, 720);
+    auto* image = form->Add<ui::TImage>("image");
+    const ui::RectF hands{50, 100, 250, 300}, logo{2, 640, 71, 80};
+    struct Case {
+        const ui::TPicture* picture;
+        ui::RectF bounds;
+        float scale;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {&images::LeftHandUp, hands, 1, "LeftHandUp"},
+        {&images::LeftHandUp, hands, 1.5f, "LeftHandUp@2x"},
+        {&images::LeftHandUp, hands, 2, "LeftHandUp@2x"},
+        // 231 px wide in a 250 DP box: shrunk from its double rendering even at x1.
+        {&images::RightHandUp, hands, 1, "RightHandUp@2x"},
+        {&images::RightHandUp, {700, 100, 231, 300}, 1, "RightHandUp"},
+        {&images::RightHandUp, hands, 2, "RightHandUp@2x"},
+        {&images::Logo, logo, 2, "Logo"},
+        {&images::Logo, hands, 2, "Logo@2x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture->Name << " at " << c.scale);
+        style.scale = c.scale;
+        image->SetBounds(c.bounds);
+        image->SetBitmap(c.picture);
+        const auto pictures = All<ui::PictureDraw>(PlanAll());
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].Picture->Name, c.expect);
+        const ui::PixelSize own = ui::PictureSize(*c.picture);
+        ExpectNear(pictures[0].Box, ui::FitRect(c.bounds, static_cast<float>(own.Width),
+                                                static_cast<float>(own.Height)));
+    }
 }
 
 // The pie of the game's design: 125 DP square at (800, 550), a 1 DP stroke.

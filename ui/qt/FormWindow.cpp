@@ -77,7 +77,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     painter.scale(fit_, fit_);
     const RectF dirty{static_cast<float>(r.x()) / fit_, static_cast<float>(r.y()) / fit_,
                       static_cast<float>(r.width()) / fit_, static_cast<float>(r.height()) / fit_};
-    painter_.Paint(painter, planner_.Plan(form_, dirty, StyleMetrics(this)), this);
+    // Device pixels per DP as the painter sees them: the screen's ratio and the fit.
+    const auto deviceScale = static_cast<float>(devicePixelRatioF()) * fit_;
+    painter_.Paint(painter, planner_.Plan(form_, dirty, StyleMetrics(this, deviceScale)), this);
     if (observer_) {
         painter.end();
         PaintReport report{.bounds = dirty,

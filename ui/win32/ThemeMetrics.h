@@ -19,6 +19,7 @@ public:
     // Unless the user asked to see the keyboard cues always, Windows shows the focus
     // only once the keyboard has been used in the window.
     [[nodiscard]] bool FocusHiddenUntilKeyboard() const override;
+    [[nodiscard]] float DeviceScale() const override { return scale_; }
 
     // A DP rectangle on whole device pixels.
     [[nodiscard]] static RECT DeviceRect(const RectF& r, float scale);
