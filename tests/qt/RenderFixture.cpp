@@ -14,14 +14,14 @@ QImage RenderFixture::Render(qreal dpr) {
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::black);
     QPainter p(&image);
-    painter.Paint(p, Plan());
+    painter.Paint(p, Plan(dpr));
     p.end();
     return image;
 }
 
-ui::PaintPlan RenderFixture::Plan() {
+ui::PaintPlan RenderFixture::Plan(qreal dpr) {
     return planner.Plan(*form, {0, 0, form->ClientWidth(), form->ClientHeight()},
-                        ui::qt::StyleMetrics());
+                        ui::qt::StyleMetrics(nullptr, static_cast<float>(dpr)));
 }
 
 std::vector<ui::TextLine> RenderFixture::ButtonLines() {

@@ -25,8 +25,8 @@ protected:
     }
 
     [[nodiscard]] QImage Render(qreal dpr = 1.0);
-    // The plan of the whole window, as an offscreen paint makes it.
-    [[nodiscard]] ui::PaintPlan Plan();
+    // The plan of the whole window, as an offscreen paint at that ratio makes it.
+    [[nodiscard]] ui::PaintPlan Plan(qreal dpr = 1.0);
     // The lines of the button's text, as the plan places them.
     [[nodiscard]] std::vector<ui::TextLine> ButtonLines();
 

@@ -1,0 +1,106 @@
+// The game's pictures on screens of more than one pixel per DP: drawn from their
+// double renderings, shrunk, their outlines as sharp as the screen allows.
+
+#include <QDir>
+#include <QPainter>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "BrizzamImages.h"
+#include "RenderFixture.h"
+#include "ui/Geometry.h"
+
+namespace {
+
+QImage Decoded(const ui::TPicture& picture) {
+    return QImage::fromData(picture.Data, static_cast<int>(picture.Size), "PNG")
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// `picture` shrunk or enlarged to `size` with a good filter, over the white board.
+QImage OverWhite(const ui::TPicture& picture, QSize size) {
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0,
+                Decoded(picture).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return out;
+}
+
+int Luma(QRgb c) { return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000; }
+
+// Steps of more than half the range from a pixel to its right or lower neighbour:
+// the outlines' edges, where a sharp picture turns from paper to ink at once and a
+// blurred one takes two or three pixels.
+int HardSteps(const QImage& image) {
+    constexpr int half = 128;
+    int steps = 0;
+    for (int y = 0; y + 1 < image.height(); ++y) {
+        for (int x = 0; x + 1 < image.width(); ++x) {
+            const int here = Luma(image.pixel(x, y));
+            steps += std::abs(here - Luma(image.pixel(x + 1, y))) > half;
+            steps += std::abs(here - Luma(image.pixel(x, y + 1))) > half;
+        }
+    }
+    return steps;
+}
+
+class PictureRender : public RenderFixture {
+protected:
+    // The left hand's place on the rendered image, in device pixels, as the host puts
+    // it: on whole pixels, the box's size rounded.
+    QRect LeftHandPixels(qreal dpr) {
+        const ui::PixelSize own = ui::PictureSize(images::LeftHandUp);
+        const ui::RectF box =
+            ui::FitRect(form->imgLeft->AbsoluteRect(), static_cast<float>(own.Width),
+                        static_cast<float>(own.Height));
+        const auto at = [dpr](float dp) { return static_cast<int>(std::lround(dp * dpr)); };
+        return {at(box.Left), at(box.Top), at(box.Width), at(box.Height)};
+    }
+    void Keep(const QImage& image, const QString& name) {
+        const QString folder = QString::fromUtf8(PELORIN_RENDER_ARTIFACTS);
+        ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+        EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name.toStdString();
+    }
+};
+
+// Where the box has exactly the double rendering's pixels (250 DP at 2.28 device
+// pixels per DP is 570 pixels), the screen shows that rendering pixel for pixel.
+TEST_F(PictureRender, DoubleRenderingAtItsOwnSizeIsShownPixelForPixel) {
+    const ui::TPicture& twice = *images::LeftHandUp.Larger[0];
+    const ui::PixelSize size = ui::PictureSize(twice);
+    const qreal dpr = 570.0 / 250.0;
+    const QRect place = LeftHandPixels(dpr);
+    ASSERT_EQ(place.size(), QSize(size.Width, size.Height));
+    const QImage shown = Render(dpr).copy(place).convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = OverWhite(twice, place.size()).convertToFormat(QImage::Format_ARGB32);
+    int different = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x)
+            different += shown.pixel(x, y) != expected.pixel(x, y);
+    }
+    EXPECT_EQ(different, 0) << "of " << place.width() * place.height() << " pixels";
+}
+
+// At twice the density the outlines turn from paper to ink as abruptly as in the
+// double rendering shrunk to the box, and far more so than the single one enlarged
+// (how the picture looked before it had a double rendering).
+TEST_F(PictureRender, OutlinesAreSharpAtTwiceTheDensity) {
+    for (const qreal dpr : {1.5, 2.0}) {
+        SCOPED_TRACE(dpr);
+        const QRect place = LeftHandPixels(dpr);
+        const QImage shown = Render(dpr).copy(place);
+        const QImage sharp = OverWhite(*images::LeftHandUp.Larger[0], place.size());
+        const QImage blurred = OverWhite(images::LeftHandUp, place.size());
+        Keep(shown, QStringLiteral("left-hand-x%1").arg(int(dpr * 10)));
+        Keep(blurred, QStringLiteral("left-hand-x%1-enlarged").arg(int(dpr * 10)));
+        const int steps = HardSteps(shown);
+        std::printf("x%.1f: %d hard steps shown, %d in the double rendering, %d enlarged\n", dpr,
+                    steps, HardSteps(sharp), HardSteps(blurred));
+        EXPECT_GE(steps, HardSteps(sharp) * 9 / 10);
+        EXPECT_GT(steps, HardSteps(blurred) * 3 / 2);
+    }
+}
+
+}  // namespace
