@@ -70,6 +70,14 @@ if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
              WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
              wine $<TARGET_FILE:win32_pie_render_test>)
     set_tests_properties(wine_pie_render PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
+    add_executable(win32_picture_render_test tests/win32/PictureRenderTest.cpp)
+    target_link_libraries(win32_picture_render_test PRIVATE pelorin_game pelorin_win32
+        pelorin_win32_runtime pelorin_warnings)
+    add_test(NAME wine_picture_render COMMAND ${CMAKE_COMMAND} -E env
+             WINEPREFIX=${WINE_WORK}/prefix WINEDEBUG=-all
+             WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
+             wine $<TARGET_FILE:win32_picture_render_test>)
+    set_tests_properties(wine_picture_render PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
     # The window tests that hold for both programs: the start scene, a round, closing, a
     # session without a window manager, the keyboard.
     foreach(scenario "start_scene|StartScene.*" "round|Round.*" "close|GameWindow.Closing*"
