@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Scene.h"
@@ -51,6 +52,24 @@ std::optional<double> InkMiddle(const Shot& shot, QRect area) {
     const auto ink = shot.Bounds(area, scene::IsNavy);
     if (!ink) return std::nullopt;
     return (ink->left() + ink->right()) / 2.0;
+}
+
+int Luma(QRgb c) { return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000; }
+
+// Steps of more than half the range from a pixel to its right or lower neighbour in
+// `area`: the outlines' edges of a picture, where a sharp one turns from paper to ink
+// at once and one enlarged from fewer pixels takes two or three.
+int HardSteps(const Shot& shot, QRect area) {
+    constexpr int half = 128;
+    int steps = 0;
+    for (int y = area.top(); y < area.bottom(); ++y) {
+        for (int x = area.left(); x < area.right(); ++x) {
+            const int here = Luma(shot.At(x, y));
+            steps += std::abs(here - Luma(shot.At(x + 1, y))) > half;
+            steps += std::abs(here - Luma(shot.At(x, y + 1))) > half;
+        }
+    }
+    return steps;
 }
 
 // A side's half of the label rows, clear of the board's edge at any scale.
@@ -105,6 +124,15 @@ TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
     ASSERT_TRUE(wedgeInk) << "no pie drawn";
     EXPECT_TRUE(drawn) << "the pie's wedge is drawn " << wedgeInk->width() << "x"
                        << wedgeInk->height() << " px, not about " << wedge << " square";
+
+    // The hands' outlines are sharp at the scale they are drawn with: about 780 hard
+    // steps per device pixel per DP in the left one, from a rendering with the pixels
+    // it needs. Enlarged twice from the 250 pixels of one DP each, it has none.
+    const int steps = HardSteps(start, Drawn(scene::LeftPicture, e));
+    std::printf("left hand: %d hard steps at %.3f device pixels per DP\n", steps, e);
+    if (e >= 1.75) {
+        EXPECT_GT(steps, 600 * e) << "the left hand's outlines are blurred";
+    }
 
     // The step of a cue, from the outer width the window system reports in DP.
     const int outerDp = static_cast<int>(
