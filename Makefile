@@ -17,8 +17,10 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS)
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev xvfb openbox xdotool x11-utils libx11-dev libxtst-dev
 # xrdb publishes the desktop's scale (Xft.dpi) in the window tests of high-DPI screens.
 TEST_PACKAGES += x11-xserver-utils
-# The install tests build and read the Debian package and validate the menu entry.
-TEST_PACKAGES += $(PACKAGE_TOOLS) desktop-file-utils
+# The install tests build and read the Debian package and validate the menu entry;
+# lintian holds the package to Debian's rules, appstreamcli checks what software
+# centres read of it.
+TEST_PACKAGES += $(PACKAGE_TOOLS) desktop-file-utils lintian appstream
 # The font fallback tests: CJK faces other than the kai one, and a Latin face beside them.
 TEST_PACKAGES += fonts-arphic-uming fonts-wqy-zenhei fonts-droid-fallback fonts-dejavu-core
 # Lint of our own code, run as tests of the release tree; clang-format checks the layout.
@@ -94,6 +96,16 @@ package: package-deps
 clean: clean-package
 clean-package:
 	rm -rf $(PACKAGE_BUILD)
+
+# `make icons`: after the logo changed, draws the program's icon again from it, for the
+# menu (desktop/icons/) and for the Windows program (ui/win32/res/). The results are
+# committed; neither build needs these tools.
+ICON_PACKAGES := librsvg2-bin imagemagick
+
+.PHONY: icons
+icons:
+	$(call install_missing,$(ICON_PACKAGES))
+	desktop/icons/render.sh
 
 # clang-tidy, cppcheck and clang-format alone (make test runs them too).
 lint: test-deps
