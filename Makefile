@@ -128,7 +128,9 @@ clean-bench:
 	rm -rf $(BENCH_BUILD)
 
 # `make windows`: build-win/prj_Pelorin.exe, the native Windows program, cross-built
-# with MinGW-w64; it runs on Windows 10 and 11 with nothing to install.
+# with MinGW-w64; it runs on Windows 10 and 11 with nothing to install. Beside it the
+# release, build-win/prj_Pelorin-VERSION-win64.zip: the program, a README and the
+# licences (cmake -E tar packs it: no zip program needed).
 # `make test-windows` (part of `make test`): the program under Wine in a virtual X
 # server with a window manager.
 WIN_BUILD ?= build-win
@@ -151,7 +153,8 @@ windows-test-deps:
 
 windows: windows-deps
 	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=OFF
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target prj_Pelorin
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target pelorin_release_zip
+	@echo "Program: $(WIN_BUILD)/prj_Pelorin.exe, release: $$(ls $(WIN_BUILD)/*.zip)"
 
 # The Linux release tree as `make test` configures it; the Wine tests run its window
 # tests' binary, which drives the Windows program as it drives the Qt one.
