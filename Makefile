@@ -17,8 +17,10 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS)
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev xvfb openbox xdotool x11-utils libx11-dev libxtst-dev
 # xrdb publishes the desktop's scale (Xft.dpi) in the window tests of high-DPI screens.
 TEST_PACKAGES += x11-xserver-utils
-# The install tests build and read the Debian package and validate the menu entry.
-TEST_PACKAGES += $(PACKAGE_TOOLS) desktop-file-utils
+# The install tests build and read the Debian package and validate the menu entry;
+# lintian holds the package to Debian's rules, appstreamcli checks what software
+# centres read of it.
+TEST_PACKAGES += $(PACKAGE_TOOLS) desktop-file-utils lintian appstream
 # The font fallback tests: CJK faces other than the kai one, and a Latin face beside them.
 TEST_PACKAGES += fonts-arphic-uming fonts-wqy-zenhei fonts-droid-fallback fonts-dejavu-core
 # Lint of our own code, run as tests of the release tree; clang-format checks the layout.
@@ -95,6 +97,16 @@ clean: clean-package
 clean-package:
 	rm -rf $(PACKAGE_BUILD)
 
+# `make icons`: after the logo changed, draws the program's icon again from it, for the
+# menu (desktop/icons/) and for the Windows program (ui/win32/res/). The results are
+# committed; neither build needs these tools.
+ICON_PACKAGES := librsvg2-bin imagemagick
+
+.PHONY: icons
+icons:
+	$(call install_missing,$(ICON_PACKAGES))
+	desktop/icons/render.sh
+
 # clang-tidy, cppcheck and clang-format alone (make test runs them too).
 lint: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON \
@@ -129,7 +141,9 @@ clean-bench:
 	rm -rf $(BENCH_BUILD)
 
 # `make windows`: build-win/prj_Pelorin.exe, the native Windows program, cross-built
-# with MinGW-w64; it runs on Windows 10 and 11 with nothing to install.
+# with MinGW-w64; it runs on Windows 10 and 11 with nothing to install. Beside it the
+# release, build-win/prj_Pelorin-VERSION-win64.zip: the program, a README and the
+# licences (cmake -E tar packs it: no zip program needed).
 # `make test-windows` (part of `make test`): the program under Wine in a virtual X
 # server with a window manager.
 WIN_BUILD ?= build-win
@@ -152,7 +166,8 @@ windows-test-deps:
 
 windows: windows-deps
 	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=OFF
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target prj_Pelorin
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target pelorin_release_zip
+	@echo "Program: $(WIN_BUILD)/prj_Pelorin.exe, release: $$(ls $(WIN_BUILD)/*.zip)"
 
 # The Linux release tree as `make test` configures it; the Wine tests run its window
 # tests' binary, which drives the Windows program as it drives the Qt one.

@@ -42,6 +42,45 @@ set_property(SOURCE ui/win32/res/prj_Pelorin.rc APPEND PROPERTY OBJECT_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.ico
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/Resources.h)
 
+# The release: build-win/prj_Pelorin-VERSION-win64.zip, the program with a README in
+# English and Traditional Chinese and the licence texts, the program's and those of the
+# compiler's runtime linked into it: the MinGW-w64 C runtime and winpthreads, and GCC's
+# libstdc++, libgcc and libssp. Debian's copyright files of the cross compiler's packages
+# are those texts, for exactly the runtime that was linked.
+set(PELORIN_RELEASE prj_Pelorin-${PROJECT_VERSION}-win64)
+set(PELORIN_RELEASE_ZIP ${CMAKE_CURRENT_BINARY_DIR}/${PELORIN_RELEASE}.zip)
+set(PELORIN_MINGW_RUNTIME_LICENSE /usr/share/doc/mingw-w64-common/copyright CACHE FILEPATH
+    "Licence texts of the MinGW-w64 runtime and winpthreads")
+set(PELORIN_GCC_RUNTIME_LICENSE /usr/share/doc/gcc-mingw-w64-base/copyright CACHE FILEPATH
+    "Licence texts of GCC's runtime libraries for MinGW-w64")
+foreach(license PELORIN_MINGW_RUNTIME_LICENSE PELORIN_GCC_RUNTIME_LICENSE)
+    if(NOT EXISTS "${${license}}")
+        message(FATAL_ERROR "${license}: no ${${license}}; the release zip needs it")
+    endif()
+endforeach()
+set(PELORIN_RELEASE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/README.txt
+    ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WindowsRelease.cmake
+    ${PELORIN_MINGW_RUNTIME_LICENSE} ${PELORIN_GCC_RUNTIME_LICENSE})
+add_custom_command(OUTPUT ${PELORIN_RELEASE_ZIP}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:prj_Pelorin>
+            -DREADME=${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/README.txt
+            -DLICENSE=${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+            "-DRUNTIME_LICENSES=MinGW-w64-runtime=${PELORIN_MINGW_RUNTIME_LICENSE}|GCC-runtime=${PELORIN_GCC_RUNTIME_LICENSE}"
+            -DVERSION=${PROJECT_VERSION} -DRELEASE=${PELORIN_RELEASE}
+            -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/release -DZIP=${PELORIN_RELEASE_ZIP}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WindowsRelease.cmake
+    DEPENDS prj_Pelorin ${PELORIN_RELEASE_SOURCES}
+    COMMENT "Packing ${PELORIN_RELEASE}.zip" VERBATIM)
+add_custom_target(pelorin_release_zip ALL DEPENDS ${PELORIN_RELEASE_ZIP})
+
+# What the zip holds, checked on the build machine (no Wine needed).
+if(CMAKE_HOST_UNIX)
+    enable_testing()
+    add_test(NAME release_zip
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/win32/release_zip_test.sh ${PELORIN_RELEASE_ZIP}
+                $<TARGET_FILE:prj_Pelorin> ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+endif()
+
 # The program under Wine, in a virtual X server with a window manager, clicked and
 # checked by its pixels: the window tests of the Linux tree (tests/window), which this
 # tree cannot build, drive it with their Wine launcher. The Makefile builds them there

@@ -55,8 +55,21 @@ pids+=($!)
 # Openbox announces what it supports once it manages the screen; activation needs that.
 await openbox $! sh -c 'xprop -root -notype _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW'
 
-program=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/prj_Pelorin.desktop")
-PATH=$root/usr/bin:$PATH "$program" >"$work/program.log" 2>&1 &
+# The entry names the program, not its path: the menu finds it on a Debian user's PATH,
+# which has the games' directory. Only ROOT's copies count, never one the machine has.
+exec_key=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/prj_Pelorin.desktop")
+program=
+for dir in /usr/local/bin /usr/bin /bin /usr/local/games /usr/games; do
+    if [ -x "$root$dir/$exec_key" ]; then
+        program=$root$dir/$exec_key
+        break
+    fi
+done
+if [ -z "$program" ]; then
+    echo "Exec=$exec_key names no program on a user's PATH in $root"
+    exit 1
+fi
+"$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 shown_window() { window=$(xdotool search --onlyvisible --pid "$program_pid" | head -n1) && [ -n "$window" ]; }
