@@ -194,6 +194,47 @@ TEST_F(Activation, AClickOnAPictureOfAnInactiveWindowActivatesItThenFramesThePic
     }
 }
 
+// The focus goes to another window and a click lands on a picture at once, before the
+// program could have been told that the focus went; the focus comes back only later.
+// The click still comes after an activation, and the focus's return takes nothing away.
+TEST_F(Activation, AClickJustAsTheFocusLeavesCountsAfterAnActivation) {
+    RunningGame& game = StartGame();
+    XConnection& x = TheDesktop().X();
+    ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "the scene was not drawn";
+    game.Click(scene::StartButton.center());
+    const auto [answered, answer] = game.WaitForShot(15s, [](const Shot& s) {
+        return scene::TimeUpShown(s) && scene::ReadPicture(s) && !scene::ReadFrame(s);
+    });
+    Save(answer, "answer");
+    ASSERT_TRUE(answered) << "no answer came";
+    const QRect ink = scene::ReadPicture(answer)->Ink;
+
+    // On one connection, one request after the other: the server tells the program of
+    // the lost focus, then of the press and the release, with nothing in between. With
+    // Shift held the window manager binds nothing to the click and leaves the focus be.
+    x.SetInputFocus(TheDesktop().Other());
+    x.Key("Shift_L", true);
+    game.Click(ink.center());
+    x.Key("Shift_L", false);
+    ASSERT_TRUE(game.CatchUp());
+    auto activatedAndFramed = [&](const Shot& s) {
+        const auto frame = scene::ReadFrame(s);
+        return scene::TimeUpHidden(s) && frame && scene::FrameAround(s, *frame, ink);
+    };
+    const auto [framed, clicked] = game.WaitForShot(3s, activatedAndFramed);
+    Save(clicked, "clicked");
+    EXPECT_TRUE(framed)
+        << "the click must come after an activation: \"Time Up\" gone, the picture framed";
+
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(TheDesktop().Activate(game.Client())) << "the window could not be activated";
+    ASSERT_TRUE(game.CatchUp());
+    std::this_thread::sleep_for(500ms);
+    const Shot back = game.Take();
+    Save(back, "focus-back");
+    EXPECT_TRUE(activatedAndFramed(back)) << "the focus's return took the frame away";
+}
+
 // Minimised and brought back at once, as by a taskbar button clicked twice in a hurry.
 // The window manager animates the frame both ways, a step every 60th of a second; the
 // restore comes a little later each time, so that it lands before, on and after each of

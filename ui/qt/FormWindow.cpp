@@ -99,8 +99,8 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
     // even after the whole click (a window manager that lets the click through, or Qt
     // asking for the focus as it takes the press), so the press runs the activation
     // itself and the late report is taken for this one.
-    if (!isActiveWindow() && !activatedByPress_) {
-        activatedByPress_ = true;
+    if (!active_) {
+        active_ = true;
         Activated();
     }
     if (event->button() == Qt::LeftButton) form_.MouseDown(ToDp(event->position()));
@@ -179,6 +179,11 @@ int FormWindow::QtPixels(float dp) const {
 
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!focusWatch_ && FocusWatch::Available()) {
+        focusWatch_ =
+            std::make_unique<FocusWatch>([this] { FocusGained(); }, [this] { FocusLost(); });
+        focusWatch_->Watch(static_cast<unsigned>(winId()));
+    }
     if (followsScreen_ || !windowHandle()) return;
     followsScreen_ = true;
     // On another screen, or with a panel added, the window may fit where it did not, or
@@ -198,18 +203,26 @@ void FormWindow::showEvent(QShowEvent* event) {
 
 void FormWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange) return;
-    if (!isActiveWindow()) {
-        activatedByPress_ = false;
-        // A press whose release goes to another window never becomes a click.
-        form_.CancelMouse();
-        return;
+    if (event->type() != QEvent::ActivationChange || focusWatch_) return;
+    if (isActiveWindow()) {
+        FocusGained();
+    } else {
+        FocusLost();
     }
-    if (std::exchange(activatedByPress_, false)) {
+}
+
+void FormWindow::FocusGained() {
+    if (std::exchange(active_, true)) {
         UpdateOuterWidth();
         return;
     }
     Activated();
+}
+
+void FormWindow::FocusLost() {
+    active_ = false;
+    // A press whose release goes to another window never becomes a click.
+    form_.CancelMouse();
 }
 
 void FormWindow::Activated() {

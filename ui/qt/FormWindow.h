@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "../Form.h"
 #include "../PaintObserver.h"
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
+#include "FocusWatch.h"
 #include "ScenePainter.h"
 
 namespace ui::qt {
@@ -49,6 +51,9 @@ private:
     [[nodiscard]] PointF ToDp(const QPointF& p) const;
     [[nodiscard]] int QtPixels(float dp) const;
     void Activated();
+    // The window has the keyboard focus now, or has lost it.
+    void FocusGained();
+    void FocusLost();
 
     TForm& form_;
     const Scheduler& scheduler_;
@@ -64,9 +69,13 @@ private:
     float boardWidth_;
     float boardHeight_;
     float fit_ = 1;
-    // A press on the inactive window has run the activation that the window manager
-    // has yet to report.
-    bool activatedByPress_ = false;
+    // The form has had its activation, and the window has not lost the focus since: a
+    // press on the inactive window runs the activation that the window manager has yet
+    // to report, and that report then brings nothing new.
+    bool active_ = false;
+    // Under X the focus is followed as the server reports it; elsewhere by Qt's
+    // activation.
+    std::unique_ptr<FocusWatch> focusWatch_;
     std::optional<Nanos> firstChange_;
 };
 
