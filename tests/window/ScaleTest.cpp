@@ -1,13 +1,17 @@
 // The window on screens of every size and scale: where the design at the desktop's
 // scale does not fit the work area, the whole scene is drawn smaller until the framed
-// window does, and it still plays as designed.
+// window does, and it still plays as designed. The same desktops serve the Windows
+// program under Wine, whose prefix is set to the desktop's scale.
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "Scene.h"
 #include "WindowFixture.h"
@@ -53,6 +57,42 @@ std::optional<double> InkMiddle(const Shot& shot, QRect area) {
     return (ink->left() + ink->right()) / 2.0;
 }
 
+// Where a picture file's ink lies once drawn as large as fits its design `box`, centred,
+// at `scale`, and how large one of the file's pixels is drawn; nothing when the file
+// holds no ink. Ink is what does not stay white over the white board.
+struct PictureInk {
+    QRectF Ink;
+    double PixelSize = 0;
+};
+
+std::optional<PictureInk> InkDrawn(const char* file, QRect box, double scale) {
+    const QImage picture = QImage(QString(PELORIN_PICTURES "/") + file)
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) return std::nullopt;
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            const int white = 255 - qAlpha(c);  // premultiplied: over white, add this
+            if (scene::IsWhite(qRgb(qRed(c) + white, qGreen(c) + white, qBlue(c) + white))) {
+                continue;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < left) return std::nullopt;
+    const double fit = std::min(box.width() / static_cast<double>(picture.width()),
+                                box.height() / static_cast<double>(picture.height()));
+    const double x = box.x() + (box.width() - picture.width() * fit) / 2;
+    const double y = box.y() + (box.height() - picture.height() * fit) / 2;
+    return PictureInk{QRectF((x + left * fit) * scale, (y + top * fit) * scale,
+                             (right + 1 - left) * fit * scale, (bottom + 1 - top) * fit * scale),
+                      fit * scale};
+}
+
 // A side's half of the label rows, clear of the board's edge at any scale.
 QRect Half(Side side, double scale) {
     const QRect design = side == Side::Left ? QRect{1, 402, 499, 70} : QRect{500, 402, 499, 70};
@@ -62,7 +102,11 @@ QRect Half(Side side, double scale) {
 TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
     RunningGame& game = StartGame();
     const QRect work = TheDesktop().WorkArea();
-    const auto extents = TheDesktop().FrameExtents(game.Client());
+    const int dpi = GetParam().desktop.Dpi;
+    // The frame the program measures itself with: the window manager's, unless its
+    // platform counts one of its own, as Wine does whatever the window manager draws.
+    auto extents = TheLauncher().PlatformFrame(dpi);
+    if (extents.empty()) extents = TheDesktop().FrameExtents(game.Client());
     ASSERT_EQ(extents.size(), 4u);
     const auto client = game.ClientRect();
     const auto frame = game.FrameRect();
@@ -70,7 +114,7 @@ TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
 
     // The scale the desktop asks for, and the share of it the design can have so that
     // client and frame fit the work area, worked out as a person would with a ruler.
-    const double s = GetParam().desktop.Dpi / 96.0;
+    const double s = dpi / 96.0;
     const double roomWidth = work.width() - extents[0] - extents[1];
     const double roomHeight = work.height() - extents[2] - extents[3];
     const double f = std::min({1.0, roomWidth / (1000 * s), roomHeight / (720 * s)});
@@ -79,6 +123,8 @@ TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
 
     EXPECT_TRUE(work.contains(*frame)) << "frame " << ::testing::PrintToString(*frame)
                                        << " in work area " << ::testing::PrintToString(work);
+    EXPECT_TRUE(work.contains(*client)) << "client " << ::testing::PrintToString(*client)
+                                        << " in work area " << ::testing::PrintToString(work);
     if (f == 1) {
         EXPECT_EQ(client->size(), QSize(static_cast<int>(1000 * s), static_cast<int>(720 * s)));
     } else {
@@ -105,6 +151,24 @@ TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
     ASSERT_TRUE(wedgeInk) << "no pie drawn";
     EXPECT_TRUE(drawn) << "the pie's wedge is drawn " << wedgeInk->width() << "x"
                        << wedgeInk->height() << " px, not about " << wedge << " square";
+    // The hand pictures too: their ink as large as the picture files hold it, fitted to
+    // their boxes at that scale.
+    for (const auto& [file, box] : {std::pair{"LeftHandUp.png", scene::LeftPicture},
+                                    std::pair{"RightHandUp.png", scene::RightPicture}}) {
+        SCOPED_TRACE(file);
+        const auto expected = InkDrawn(file, box, e);
+        ASSERT_TRUE(expected) << "no ink in " << file;
+        const auto ink = start.Bounds(Drawn(box, e).adjusted(-2, -2, 2, 2), scene::IsNotWhite);
+        ASSERT_TRUE(ink) << "no picture drawn";
+        const QRectF& inked = expected->Ink;
+        std::printf("%s: ink %dx%d px, expected %.1fx%.1f\n", file, ink->width(), ink->height(),
+                    inked.width(), inked.height());
+        // Scaling blends each edge with its neighbours: ink spreads out or fades by up
+        // to one of the file's pixels either side, and at least one of the screen's.
+        const double edges = 2 * std::max(expected->PixelSize, 1.0);
+        EXPECT_NEAR(ink->width(), inked.width(), edges);
+        EXPECT_NEAR(ink->height(), inked.height(), edges);
+    }
 
     // The step of a cue, from the outer width the window system reports in DP.
     const int outerDp = static_cast<int>(
