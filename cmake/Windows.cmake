@@ -118,9 +118,10 @@ if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
              wine $<TARGET_FILE:win32_picture_render_test>)
     set_tests_properties(wine_picture_render PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
     # The window tests that hold for both programs: the start scene, a round, closing, a
-    # session without a window manager, the keyboard.
+    # session without a window manager, the keyboard, and screens the window does not fit
+    # at their scale, which the prefix is set to.
     foreach(scenario "start_scene|StartScene.*" "round|Round.*" "close|GameWindow.Closing*"
-            "kiosk|Kiosk.*" "keyboard|Keyboard.*:HeldKey.*")
+            "kiosk|Kiosk.*" "keyboard|Keyboard.*:HeldKey.*" "scale|Desktops/Scale.*")
         string(REPLACE "|" ";" scenario "${scenario}")
         list(GET scenario 0 name)
         list(GET scenario 1 filter)

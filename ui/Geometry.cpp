@@ -68,6 +68,16 @@ PointF CentredFramePosition(const RectF& workArea, float frameWidth, float frame
     return {std::max(x, workArea.Left), std::max(y, workArea.Top)};
 }
 
+PointF FramePositionOnWorkArea(const RectF& workArea, const RectF& frame) {
+    // The far edge first, then the near one: where the frame is the larger, the near
+    // edge wins.
+    auto along = [](float at, float length, float workAt, float workLength) {
+        return std::max(std::min(at, workAt + workLength - length), workAt);
+    };
+    return {along(frame.Left, frame.Width, workArea.Left, workArea.Width),
+            along(frame.Top, frame.Height, workArea.Top, workArea.Height)};
+}
+
 float FitFactor(float workWidth, float workHeight, float scale, const FrameEdges& frame,
                 float clientWidthDp, float clientHeightDp) {
     const float room[2] = {workWidth - frame.Left - frame.Right,
@@ -81,6 +91,10 @@ float FitFactor(float workWidth, float workHeight, float scale, const FrameEdges
 }
 
 int DevicePixels(float dp, float scale) { return static_cast<int>(std::lround(dp * scale)); }
+
+float BoardLength(float boardDp, int pixels, float scale) {
+    return pixels == DevicePixels(boardDp, scale) ? boardDp : static_cast<float>(pixels) / scale;
+}
 
 int OuterWidthDp(int framePixels, float scale) {
     return static_cast<int>(std::lround(static_cast<float>(framePixels) / scale));

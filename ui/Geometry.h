@@ -33,6 +33,11 @@ namespace ui {
 [[nodiscard]] PointF CentredFramePosition(const RectF& workArea, float frameWidth,
                                           float frameHeight);
 
+// Where a frame that stands at `frame` goes so that it lies on the work area, moved as
+// little as that takes; one larger than the work area keeps its top-left corner (and
+// so its title bar) on it. A frame on the work area already stays where it is.
+[[nodiscard]] PointF FramePositionOnWorkArea(const RectF& workArea, const RectF& frame);
+
 // A window frame's edges around its client area, in device pixels: the title bar at
 // the top, the borders elsewhere.
 struct FrameEdges {
@@ -57,6 +62,12 @@ inline constexpr float minFitFactor = 0.25F;
 
 // A length in DP as whole device pixels at `scale` (device pixels per DP).
 [[nodiscard]] int DevicePixels(float dp, float scale);
+
+// The client area's length along one side in DP once the window system has made it
+// `pixels` long at `scale`: the board's own `boardDp` where that is what the board
+// comes to at this scale (the host's own resize for a new scale or fit factor, which
+// must not let rounding creep into the size), the user's new length otherwise.
+[[nodiscard]] float BoardLength(float boardDp, int pixels, float scale);
 
 // The outer width the game reads, in whole DP: the frame's width in device pixels at
 // the scale the scene is drawn with.

@@ -127,6 +127,27 @@ TEST(CentredFramePosition, CentresTheFrameButKeepsTheTitleBarOnTheWorkArea) {
     }
 }
 
+TEST(FramePositionOnWorkArea, MovesTheFrameOnlyAsFarAsItMustToStandOnTheWorkArea) {
+    struct Case {
+        const char* what;
+        ui::RectF work;
+        ui::RectF frame;
+        ui::PointF expect;
+    };
+    const ui::RectF work{0, 30, 1920, 1010};  // below a top panel, above a bottom one
+    const Case cases[] = {
+        {"on the work area", work, {300, 200, 1000, 700}, {300, 200}},
+        {"a panel came up under its bottom", work, {300, 400, 1000, 700}, {300, 340}},
+        {"off the right edge", work, {1500, 200, 1000, 700}, {920, 200}},
+        {"above the work area", work, {-20, 0, 1000, 700}, {0, 30}},
+        {"taller than the work area", work, {300, 200, 1000, 1200}, {300, 30}},
+        {"on a second monitor", {1920, 0, 1280, 1024}, {3000, 500, 1016, 759}, {2184, 265}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::FramePositionOnWorkArea(c.work, c.frame), c.expect) << c.what;
+    }
+}
+
 // The design's client area, in DP.
 constexpr float designWidth = 1000;
 constexpr float designHeight = 720;
@@ -207,6 +228,40 @@ TEST(FitFactor, AGrownBoardKeepsItsDpSize) {
     const float f = ui::FitFactor(1920, 1040, 1.5F, {12, 46, 12, 12}, designWidth, designHeight);
     EXPECT_EQ(ui::DevicePixels(1200, 1.5F * f), 1637);
     EXPECT_EQ(ui::OuterWidthDp(1637 + 24, 1.5F * f), 1218);
+}
+
+// The client's size in DP through the window's life: the host's own resizes for a new
+// factor or a new monitor leave the board as it was, whatever the rounding to whole
+// pixels; only the user's drag changes it, at the scale the scene then has.
+TEST(BoardLength, OnlyTheUsersResizeChangesTheBoard) {
+    struct Step {
+        const char* what;
+        float scale;  // device pixels per DP, the fit factor included
+        int pixels;   // the client's width as the window system reports it
+        float board;  // the board's width in DP afterwards
+    };
+    const float laptop =
+        1.5F * ui::FitFactor(1920, 1040, 1.5F, {12, 46, 12, 12}, designWidth, designHeight);
+    const float projector = ui::FitFactor(1280, 720, 1, {8, 31, 8, 8}, designWidth, designHeight);
+    // The user's drag sets the board to the pixels it left, at the scale of the moment.
+    const int dragged = ui::DevicePixels(1000, laptop) + 100;
+    const float grown = static_cast<float>(dragged) / laptop;
+    const Step path[] = {
+        {"as designed at 100 %", 1, 1000, 1000},
+        {"shrunk to fit the laptop at 150 %", laptop, ui::DevicePixels(1000, laptop), 1000},
+        {"the user drags it 100 pixels wider", laptop, dragged, grown},
+        {"onto the projector: shrunk further", projector, ui::DevicePixels(grown, projector),
+         grown},
+        {"back at 100 % with room to spare", 1, ui::DevicePixels(grown, 1), grown},
+        {"the user drags it back to 1000 pixels", 1, 1000, 1000},
+    };
+    float board = designWidth;
+    for (const Step& step : path) {
+        board = ui::BoardLength(board, step.pixels, step.scale);
+        EXPECT_FLOAT_EQ(board, step.board) << step.what;
+    }
+    // A pixel off what the board comes to is a pixel the user dragged.
+    EXPECT_FLOAT_EQ(ui::BoardLength(1000, 1365, laptop), 1365 / laptop);
 }
 
 }  // namespace

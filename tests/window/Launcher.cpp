@@ -95,10 +95,29 @@ void WineLauncher::PreparePrefix() {
     std::ofstream(prefix_ + "/.pelorin-ready");
 }
 
+void WineLauncher::UseDpi(int dpi) {
+    const std::string wanted = std::to_string(dpi > 0 ? dpi : 96);
+    // What the prefix holds now, noted beside it: one Wine run fewer per test.
+    const std::string note = prefix_ + "/.pelorin-logpixels";
+    std::string held = "96";
+    std::ifstream(note) >> held;
+    if (held == wanted) return;
+    // Written with the server down again afterwards, so that the next program reads it
+    // as it starts.
+    if (!RunTool({"wine", "reg", "add", "HKEY_CURRENT_USER\\Control Panel\\Desktop", "/v",
+                  "LogPixels", "/t", "REG_DWORD", "/d", wanted, "/f"},
+                 std::chrono::seconds(120)) ||
+        !RunTool({"wineserver", "-w"}, std::chrono::seconds(120))) {
+        throw std::runtime_error("Wine could not set LogPixels; see " + work_ + "/wine-tools.log");
+    }
+    std::ofstream(note) << wanted;
+}
+
 std::unique_ptr<ChildProcess> WineLauncher::Start(const Desktop& desktop,
                                                   const std::string& logPath,
                                                   const std::vector<std::string>& environment) {
     PreparePrefix();
+    UseDpi(desktop.Setup().Dpi);
     std::vector<std::string> settings = WineEnvironment();
     settings.insert(settings.end(), environment.begin(), environment.end());
     return std::make_unique<ChildProcess>(std::vector<std::string>{"wine", exe_},
@@ -111,6 +130,17 @@ WindowId WineLauncher::FindWindow(XConnection& x, const ChildProcess& /*process*
         if (caption && caption->Data == scene::Caption) return w;
     }
     return 0;
+}
+
+std::vector<long> WineLauncher::PlatformFrame(int dpi) const {
+    // Wine measures a sizing frame as Windows did before version 10: an outer edge of 2
+    // pixels and an inner border of 1 that keep their size at every DPI, with the resize
+    // border between them, 1 pixel at 96 dpi and scaled (rounded as MulDiv rounds); the
+    // caption above, 18 pixels at 96 dpi and scaled, with its 1-pixel rule.
+    const int logPixels = dpi > 0 ? dpi : 96;
+    const auto scaled = [logPixels](long pixels) { return (pixels * logPixels + 48) / 96; };
+    const long side = 3 + scaled(1);
+    return {side, side, side + scaled(18) + 1, side};
 }
 
 void WineLauncher::Stopped() { RunTool({"wineserver", "-k"}, std::chrono::seconds(30)); }

@@ -30,6 +30,11 @@ public:
     // How much wider than its client area the program's platform reports its window
     // when no window manager frames it.
     [[nodiscard]] virtual int UnmanagedFrameWidth() const { return 0; }
+    // The frame the program's platform counts around the client area at `dpi` (left,
+    // right, top, bottom, in pixels) even where a window manager draws its own: the one
+    // the program fits to the work area and reports its outer size with. Nothing where
+    // the window manager's frame is the one that counts.
+    [[nodiscard]] virtual std::vector<long> PlatformFrame(int /*dpi*/) const { return {}; }
 };
 
 // The Qt program, found by the process id it puts on its window.
@@ -56,6 +61,10 @@ public:
     // Makes the prefix once: Wine's own set-up, then the fonts the scene asks for.
     // Throws when Wine cannot make it.
     void PreparePrefix();
+    // The scale the prefix's desktop asks programs for, as Wine's configuration sets
+    // it: LogPixels in the user's desktop settings; 0 for 96 dpi. Throws when Wine
+    // cannot write it.
+    void UseDpi(int dpi);
     std::unique_ptr<ChildProcess> Start(const Desktop& desktop, const std::string& logPath,
                                         const std::vector<std::string>& environment) override;
     [[nodiscard]] WindowId FindWindow(XConnection& x, const ChildProcess& process) override;
@@ -64,6 +73,8 @@ public:
     // With no window manager to draw it, Wine draws no frame, yet it counts the sizing
     // border, 4 pixels a side at 96 DPI, in the window's rectangle.
     [[nodiscard]] int UnmanagedFrameWidth() const override { return 8; }
+    // Wine's own frame stands in the window's rectangle whatever the window manager draws.
+    [[nodiscard]] std::vector<long> PlatformFrame(int dpi) const override;
 
 private:
     [[nodiscard]] std::vector<std::string> WineEnvironment() const;

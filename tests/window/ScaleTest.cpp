@@ -1,14 +1,18 @@
 // The window on screens of every size and scale: where the design at the desktop's
 // scale does not fit the work area, the whole scene is drawn smaller until the framed
-// window does, and it still plays as designed.
+// window does, and it still plays as designed. The same desktops serve the Windows
+// program under Wine, whose prefix is set to the desktop's scale.
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "Scene.h"
 #include "WindowFixture.h"
@@ -72,16 +76,100 @@ int HardSteps(const Shot& shot, QRect area) {
     return steps;
 }
 
+// Where a picture file's ink lies once drawn as large as fits its design `box`, centred,
+// at `scale`, and how large one of the file's pixels is drawn; nothing when the file
+// holds no ink. Ink is what does not stay white over the white board.
+struct PictureInk {
+    QRectF Ink;
+    double PixelSize = 0;
+};
+
+std::optional<PictureInk> InkDrawn(const char* file, QRect box, double scale) {
+    const QImage picture = QImage(QString(PELORIN_PICTURES "/") + file)
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) return std::nullopt;
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            const int white = 255 - qAlpha(c);  // premultiplied: over white, add this
+            if (scene::IsWhite(qRgb(qRed(c) + white, qGreen(c) + white, qBlue(c) + white))) {
+                continue;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < left) return std::nullopt;
+    const double fit = std::min(box.width() / static_cast<double>(picture.width()),
+                                box.height() / static_cast<double>(picture.height()));
+    const double x = box.x() + (box.width() - picture.width() * fit) / 2;
+    const double y = box.y() + (box.height() - picture.height() * fit) / 2;
+    return PictureInk{QRectF((x + left * fit) * scale, (y + top * fit) * scale,
+                             (right + 1 - left) * fit * scale, (bottom + 1 - top) * fit * scale),
+                      fit * scale};
+}
+
 // A side's half of the label rows, clear of the board's edge at any scale.
 QRect Half(Side side, double scale) {
     const QRect design = side == Side::Left ? QRect{1, 402, 499, 70} : QRect{500, 402, 499, 70};
     return Drawn(design, scale).adjusted(2, 0, -2, 0);
 }
 
+// Where the pie's quarter wedge at start lies, and how large it is: from its centre to
+// its rim, 62.5 DP each way, with half its one-DP outline around.
+QRect PieArea(double scale) { return Drawn({795, 545, 135, 72}, scale); }
+double WedgeSize(double scale) { return 63 * scale; }
+
+// Whether two shots show the same picture over `area`: the same pixels, but for the
+// least bits of smoothing, which a repaint of a part may round otherwise than one of
+// the whole.
+bool Alike(const Shot& a, const Shot& b, QRect area) {
+    constexpr int rounding = 2;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.At(x, y), q = b.At(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > rounding ||
+                std::abs(qGreen(p) - qGreen(q)) > rounding ||
+                std::abs(qBlue(p) - qBlue(q)) > rounding) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The start scene, drawn at `scale`: the pie's wedge its size there, both hand labels.
+bool StartDrawnAt(const Shot& shot, double scale) {
+    const auto ink = shot.Bounds(PieArea(scale), scene::IsNotWhite);
+    const double wedge = WedgeSize(scale);
+    return ink && std::abs(ink->width() - wedge) <= 2 && std::abs(ink->height() - wedge) <= 2 &&
+           InkMiddle(shot, Half(Side::Left, scale)) && InkMiddle(shot, Half(Side::Right, scale));
+}
+
+// The scale a shot's scene is drawn at, to within a pixel over the whole width.
+double ScaleOf(const Shot& shot) { return shot.Client().width() / 1000.0; }
+
+// The start scene once the window has settled on the work area: a program may show its
+// window at the desktop's scale first and shrink it once it knows its frame.
+std::pair<bool, Shot> SettledStart(RunningGame& game, QRect work) {
+    return game.WaitForShot(5s, [&](const Shot& shot) {
+        return work.contains(shot.Client()) && StartDrawnAt(shot, ScaleOf(shot));
+    });
+}
+
 TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
     RunningGame& game = StartGame();
     const QRect work = TheDesktop().WorkArea();
-    const auto extents = TheDesktop().FrameExtents(game.Client());
+    const auto [settled, start] = SettledStart(game, work);
+    Save(start, "start");
+    const int dpi = GetParam().desktop.Dpi;
+    // The frame the program measures itself with: the window manager's, unless its
+    // platform counts one of its own, as Wine does whatever the window manager draws.
+    auto extents = TheLauncher().PlatformFrame(dpi);
+    if (extents.empty()) extents = TheDesktop().FrameExtents(game.Client());
     ASSERT_EQ(extents.size(), 4u);
     const auto client = game.ClientRect();
     const auto frame = game.FrameRect();
@@ -89,7 +177,7 @@ TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
 
     // The scale the desktop asks for, and the share of it the design can have so that
     // client and frame fit the work area, worked out as a person would with a ruler.
-    const double s = GetParam().desktop.Dpi / 96.0;
+    const double s = dpi / 96.0;
     const double roomWidth = work.width() - extents[0] - extents[1];
     const double roomHeight = work.height() - extents[2] - extents[3];
     const double f = std::min({1.0, roomWidth / (1000 * s), roomHeight / (720 * s)});
@@ -98,6 +186,8 @@ TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
 
     EXPECT_TRUE(work.contains(*frame)) << "frame " << ::testing::PrintToString(*frame)
                                        << " in work area " << ::testing::PrintToString(work);
+    EXPECT_TRUE(work.contains(*client)) << "client " << ::testing::PrintToString(*client)
+                                        << " in work area " << ::testing::PrintToString(work);
     if (f == 1) {
         EXPECT_EQ(client->size(), QSize(static_cast<int>(1000 * s), static_cast<int>(720 * s)));
     } else {
@@ -107,23 +197,35 @@ TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
         EXPECT_NEAR(client->width(), 1000 * s * f, slack);
         EXPECT_NEAR(client->height(), 720 * s * f, slack);
     }
-    // The scale the program draws with, to within a pixel over the whole width.
+    // The scale the program draws with.
     const double e = client->width() / 1000.0;
+    EXPECT_EQ(start.Client().size(), client->size()) << "the window changed size after the start";
 
-    // Drawn at that scale: the pie's quarter wedge at start, from its centre to its
-    // rim, 62.5 DP each way, with half its one-DP outline around.
-    const QRect pieArea = Drawn({795, 545, 135, 72}, e);
-    const double wedge = 63 * e;
-    const auto [drawn, start] = game.WaitForShot(5s, [&](const Shot& shot) {
-        const auto ink = shot.Bounds(pieArea, scene::IsNotWhite);
-        return ink && std::abs(ink->width() - wedge) <= 2 && std::abs(ink->height() - wedge) <= 2 &&
-               InkMiddle(shot, Half(Side::Left, e)) && InkMiddle(shot, Half(Side::Right, e));
-    });
-    Save(start, "start");
-    const auto wedgeInk = start.Bounds(pieArea, scene::IsNotWhite);
+    const auto wedgeInk = start.Bounds(PieArea(e), scene::IsNotWhite);
+    const double wedge = WedgeSize(e);
     ASSERT_TRUE(wedgeInk) << "no pie drawn";
-    EXPECT_TRUE(drawn) << "the pie's wedge is drawn " << wedgeInk->width() << "x"
-                       << wedgeInk->height() << " px, not about " << wedge << " square";
+    EXPECT_TRUE(settled) << "the pie's wedge is drawn " << wedgeInk->width() << "x"
+                         << wedgeInk->height() << " px, not about " << wedge
+                         << " square, or the client " << ::testing::PrintToString(start.Client())
+                         << " is not on the work area";
+    // The hand pictures too: their ink as large as the picture files hold it, fitted to
+    // their boxes at that scale.
+    for (const auto& [file, box] : {std::pair{"LeftHandUp.png", scene::LeftPicture},
+                                    std::pair{"RightHandUp.png", scene::RightPicture}}) {
+        SCOPED_TRACE(file);
+        const auto expected = InkDrawn(file, box, e);
+        ASSERT_TRUE(expected) << "no ink in " << file;
+        const auto ink = start.Bounds(Drawn(box, e).adjusted(-2, -2, 2, 2), scene::IsNotWhite);
+        ASSERT_TRUE(ink) << "no picture drawn";
+        const QRectF& inked = expected->Ink;
+        std::printf("%s: ink %dx%d px, expected %.1fx%.1f\n", file, ink->width(), ink->height(),
+                    inked.width(), inked.height());
+        // Scaling blends each edge with its neighbours: ink spreads out or fades by up
+        // to one of the file's pixels either side, and at least one of the screen's.
+        const double edges = 2 * std::max(expected->PixelSize, 1.0);
+        EXPECT_NEAR(ink->width(), inked.width(), edges);
+        EXPECT_NEAR(ink->height(), inked.height(), edges);
+    }
 
     // The hands' outlines are sharp at the scale they are drawn with: about 780 hard
     // steps per device pixel per DP in the left one, from a rendering with the pixels
@@ -162,6 +264,42 @@ TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
     EXPECT_NEAR(cueMiddle - startMiddle, expected, 1.5 * std::max(e, 1.0))
         << scene::Name(side) << " cue; a step of " << (side == Side::Left ? gap[0] : gap[1])
         << " DP";
+}
+
+// The user's drag still only adds white board at the scale the scene has: everything
+// the design drew stays pixel for pixel, and the board's edge moves out with the window.
+TEST_P(Scale, AWiderWindowAddsWhiteBoardAtTheSameScale) {
+    RunningGame& game = StartGame();
+    const auto [ready, before] = SettledStart(game, TheDesktop().WorkArea());
+    Save(before, "before-resize");
+    ASSERT_TRUE(ready) << "the start scene was not drawn on the work area at its client's scale";
+    const QRect client = before.Client();
+    const double e = ScaleOf(before);
+
+    const QSize larger(client.width() + 120, client.height());
+    ASSERT_TRUE(game.Resize(larger));
+    // Up to the board's right edge as it stood, short of the pixel it may share: the
+    // edge moves out.
+    const QRect design(QPoint(0, 0),
+                       QPoint(static_cast<int>(std::floor(999 * e)) - 1, client.height() - 1));
+    const int rim = static_cast<int>(std::ceil(e)) + 1;
+    const QRect added(QPoint(design.right() + 1, rim),
+                      QPoint(larger.width() - 1 - rim, larger.height() - 1 - rim));
+    const QRect rightEdge(larger.width() - rim, rim, rim, larger.height() - 2 * rim);
+    auto faults = [&](const Shot& s) {
+        std::string found;
+        if (s.Client().size() != larger) found += " size;";
+        if (!Alike(s, before, design)) found += " the design's pixels changed;";
+        if (!scene::AllWhite(s, added)) found += " the added board is not white;";
+        // Dark but maybe not black where the edge straddles two pixels.
+        const auto edge = s.Bounds(rightEdge, scene::IsNotWhite);
+        if (!edge || edge->height() != rightEdge.height()) found += " no right edge;";
+        return found;
+    };
+    const auto [grown, after] =
+        game.WaitForShot(5s, [&](const Shot& s) { return faults(s).empty(); });
+    Save(after, "after-resize");
+    EXPECT_EQ(faults(after), "") << "the board did not grow at " << e << " pixels per DP";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, Scale, ::testing::ValuesIn(settings),

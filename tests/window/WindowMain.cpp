@@ -41,6 +41,7 @@ int Usage(const std::string& arg) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     std::string launcher = "native", exe, work, artifacts;
+    window_test::WineLauncher* wine = nullptr;
     bool prepareOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
     } else if (launcher == "wine") {
         if (exe.empty() || work.empty())
             return Usage("--launcher=wine without --exe or --wine-work");
-        auto wine = std::make_unique<WineLauncher>(exe, work);
+        auto chosen = std::make_unique<WineLauncher>(exe, work);
+        wine = chosen.get();
         try {
             wine->PreparePrefix();
         } catch (const std::exception& e) {
@@ -66,10 +68,20 @@ int main(int argc, char** argv) {
         }
         if (prepareOnly) return 0;
         if (artifacts.empty()) artifacts = work + "/artifacts";
-        UseLauncher(std::move(wine));
+        UseLauncher(std::move(chosen));
     } else {
         return Usage("--launcher=" + launcher);
     }
     if (!artifacts.empty()) UseArtifactsFolder(artifacts);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The prefix goes back to the usual scale for whatever runs in it next.
+    if (wine) {
+        try {
+            wine->UseDpi(0);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    return result;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "../Geometry.h"
 #include "ThemeMetrics.h"
 #include "Utf16.h"
 #include "WindowPlacement.h"
@@ -38,8 +39,18 @@ constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 constexpr DWORD windowExStyle = 0;
 constexpr UINT_PTR modalTimerId = 1;
 
-int Scaled(float dp, UINT dpi) {
-    return static_cast<int>(std::lround(dp * static_cast<float>(dpi) / baseDpi));
+float MonitorScale(UINT dpi) { return static_cast<float>(dpi) / baseDpi; }
+
+RectF ToRectF(const RECT& r) {
+    return {static_cast<float>(r.left), static_cast<float>(r.top),
+            static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top)};
+}
+
+RECT WorkArea(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return {};
+    return info.rcWork;
 }
 
 // Our own icon where the resources carry it, the system's generic one otherwise.
@@ -59,7 +70,11 @@ FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
       painter_(painter),
       dpiApi_(dpi),
       observer_(observer),
-      modalWatch_(scheduler) {
+      modalWatch_(scheduler),
+      designWidth_(form.ClientWidth()),
+      designHeight_(form.ClientHeight()),
+      boardWidth_(designWidth_),
+      boardHeight_(designHeight_) {
     form_.SetSurface(this);
 }
 
@@ -82,28 +97,43 @@ bool FormWindow::Register(HINSTANCE instance) {
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-SIZE FormWindow::FrameSize(UINT dpi) const {
+SIZE FormWindow::FrameSize(UINT dpi, float fit) const {
+    const float scale = MonitorScale(dpi) * fit;
     const RECT frame =
-        dpiApi_.FrameAround(Scaled(form_.ClientWidth(), dpi), Scaled(form_.ClientHeight(), dpi),
+        dpiApi_.FrameAround(DevicePixels(boardWidth_, scale), DevicePixels(boardHeight_, scale),
                             windowStyle, windowExStyle, dpi);
     return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+float FormWindow::FitOn(HMONITOR monitor, UINT dpi) const {
+    const RECT work = WorkArea(monitor);
+    if (work.right <= work.left || work.bottom <= work.top) return 1;
+    // The frame keeps the system's size at the monitor's DPI; only the scene shrinks.
+    const RECT around = dpiApi_.FrameAround(0, 0, windowStyle, windowExStyle, dpi);
+    const FrameEdges edges{static_cast<float>(-around.left), static_cast<float>(-around.top),
+                           static_cast<float>(around.right), static_cast<float>(around.bottom)};
+    return ui::FitFactor(static_cast<float>(work.right - work.left),
+                         static_cast<float>(work.bottom - work.top), MonitorScale(dpi), edges,
+                         designWidth_, designHeight_);
+}
+
+UINT FormWindow::SceneDpi() const {
+    return std::max(1U, static_cast<UINT>(std::lround(static_cast<float>(dpi_) * fit_)));
 }
 
 bool FormWindow::Create(HINSTANCE instance) {
     POINT pointer{};
     GetCursorPos(&pointer);
-    HMONITOR monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
-    auto placed = [&](UINT dpi) {
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        GetMonitorInfoW(monitor, &info);
-        const SIZE size = FrameSize(dpi);
-        const POINT at = CentredOnWorkArea(size.cx, size.cy, info.rcWork);
+    monitor_ = MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
+    auto placed = [&] {
+        fit_ = FitOn(monitor_, dpi_);
+        const SIZE size = FrameSize(dpi_, fit_);
+        const POINT at = CentredOnWorkArea(size.cx, size.cy, WorkArea(monitor_));
         return RECT{at.x, at.y, at.x + size.cx, at.y + size.cy};
     };
 
-    dpi_ = dpiApi_.ForMonitor(monitor);
-    RECT bounds = placed(dpi_);
+    dpi_ = dpiApi_.ForMonitor(monitor_);
+    RECT bounds = placed();
     window_ = CreateWindowExW(windowExStyle, className, Widen(form_.Caption()).c_str(), windowStyle,
                               bounds.left, bounds.top, bounds.right - bounds.left,
                               bounds.bottom - bounds.top, nullptr, nullptr, instance, this);
@@ -112,8 +142,8 @@ bool FormWindow::Create(HINSTANCE instance) {
     // the one it was measured for, measure again.
     if (const UINT actual = dpiApi_.ForWindow(window_); actual != dpi_) {
         dpi_ = actual;
-        monitor = MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY);
-        bounds = placed(dpi_);
+        monitor_ = MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY);
+        bounds = placed();
         SetWindowPos(window_, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                      bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -165,6 +195,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_MOVE:
             UpdateOuterWidth();
+            // Moved by the keyboard or a program onto another monitor; a move with the
+            // mouse is followed once it ends, not under the pointer.
+            if (!sizingOrMoving_ && OnAnotherMonitor()) Refit();
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
@@ -205,21 +238,39 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETDPISCALEDSIZE: {
             // Keep the client at its DP size in the new DPI, rather than the frame
             // scaled as a whole, which would leave the client a few pixels off.
-            *reinterpret_cast<SIZE*>(lParam) = FrameSize(static_cast<UINT>(wParam));
+            // The window is mostly on the monitor that asks for the new DPI by now, and
+            // so the fit is that monitor's.
+            const auto dpi = static_cast<UINT>(wParam);
+            const float fit = FitOn(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), dpi);
+            *reinterpret_cast<SIZE*>(lParam) = FrameSize(dpi, fit);
             return TRUE;
         }
         case WM_DPICHANGED:
             DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_SETTINGCHANGE:
+            // A taskbar moved, grew or came: the work area is another.
+            if (wParam == SPI_SETWORKAREA) Refit();
+            break;
+        case WM_DISPLAYCHANGE:
+            Refit();
+            break;
         case WM_THEMECHANGED:
             painter_.Buttons().Reset();
             InvalidateRect(window_, nullptr, FALSE);
             break;
         case WM_ENTERSIZEMOVE:
+            sizingOrMoving_ = true;
+            EnterModal();
+            break;
         case WM_ENTERMENULOOP:
             EnterModal();
             break;
         case WM_EXITSIZEMOVE:
+            sizingOrMoving_ = false;
+            LeaveModal();
+            if (OnAnotherMonitor()) Refit();
+            break;
         case WM_EXITMENULOOP:
             LeaveModal();
             break;
@@ -280,9 +331,9 @@ void FormWindow::Paint() {
             const RectF dirtyDp{static_cast<float>(dirty.left) / s,
                                 static_cast<float>(dirty.top) / s, static_cast<float>(width) / s,
                                 static_cast<float>(height) / s};
-            const ThemeMetrics theme(painter_.Buttons(), s, window_, dpi_);
+            const ThemeMetrics theme(painter_.Buttons(), s, window_, SceneDpi());
             painter_.Paint(g, planner_.Plan(form_, dirtyDp, theme),
-                           PaintTarget{s, dirty, window_, dpi_});
+                           PaintTarget{s, dirty, window_, SceneDpi()});
         }
         BitBlt(screen, dirty.left, dirty.top, width, height, buffer, dirty.left, dirty.top,
                SRCCOPY);
@@ -305,8 +356,9 @@ void FormWindow::Resized() {
     GetClientRect(window_, &client);
     if (client.right <= 0 || client.bottom <= 0) return;
     const float s = Scale();
-    form_.SetClientSize(static_cast<float>(client.right) / s,
-                        static_cast<float>(client.bottom) / s);
+    boardWidth_ = BoardLength(boardWidth_, client.right, s);
+    boardHeight_ = BoardLength(boardHeight_, client.bottom, s);
+    form_.SetClientSize(boardWidth_, boardHeight_);
     UpdateOuterWidth();
 }
 
@@ -315,15 +367,44 @@ void FormWindow::Resized() {
 void FormWindow::UpdateOuterWidth() {
     RECT frame{};
     if (!window_ || !GetWindowRect(window_, &frame)) return;
-    form_.SetOuterWidth(
-        static_cast<int>(std::lround(static_cast<float>(frame.right - frame.left) / Scale())));
+    form_.SetOuterWidth(OuterWidthDp(frame.right - frame.left, Scale()));
 }
 
+// Where the system suggests, which keeps the window under the pointer that drags it,
+// at the size worked out for the new DPI (the one WM_GETDPISCALEDSIZE gave the system).
 void FormWindow::DpiChanged(UINT dpi, const RECT& suggested) {
     dpi_ = dpi;
+    monitor_ = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
+    fit_ = FitOn(monitor_, dpi_);
     painter_.Buttons().Reset();
-    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE size = FrameSize(dpi_, fit_);
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Resized();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+bool FormWindow::OnAnotherMonitor() const {
+    return window_ && MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST) != monitor_;
+}
+
+void FormWindow::Refit() {
+    if (!window_) return;
+    HMONITOR monitor = MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST);
+    const float fit = FitOn(monitor, dpi_);
+    monitor_ = monitor;
+    if (fit == fit_) return;
+    fit_ = fit;
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    const SIZE size = FrameSize(dpi_, fit_);
+    // A window that grew back may reach off the work area from where it stood.
+    const PointF at = FramePositionOnWorkArea(
+        ToRectF(WorkArea(monitor)), {static_cast<float>(frame.left), static_cast<float>(frame.top),
+                                     static_cast<float>(size.cx), static_cast<float>(size.cy)});
+    SetWindowPos(window_, nullptr, static_cast<int>(std::floor(at.X)),
+                 static_cast<int>(std::floor(at.Y)), size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     Resized();
     InvalidateRect(window_, nullptr, FALSE);
 }

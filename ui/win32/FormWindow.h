@@ -17,7 +17,9 @@ namespace ui::win32 {
 
 // The top-level window that shows a form: sizes itself in DP for its monitor's DPI,
 // paints the scene double-buffered, and feeds the form pointer input and
-// activations in DP. Repaints only what the form asks for.
+// activations in DP. Repaints only what the form asks for. Where the framed window
+// would not fit its monitor's work area at that DPI, the whole scene is drawn smaller,
+// by the largest factor that lets it fit; the form still sees every length in DP.
 class FormWindow final : private FormSurface {
 public:
     FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner, ScenePainter& painter,
@@ -36,6 +38,9 @@ public:
 
     [[nodiscard]] HWND Handle() const { return window_; }
     [[nodiscard]] UINT Dpi() const { return dpi_; }
+    // How much the scene is shrunk so that the window fits its monitor; 1 where it fits
+    // as designed.
+    [[nodiscard]] float FitFactor() const { return fit_; }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -46,9 +51,20 @@ private:
     void Resized();
     void UpdateOuterWidth();
     void DpiChanged(UINT dpi, const RECT& suggested);
-    [[nodiscard]] SIZE FrameSize(UINT dpi) const;
+    // Works the fit factor out again for the monitor the window is on now, and resizes
+    // the window when it changed.
+    void Refit();
+    [[nodiscard]] bool OnAnotherMonitor() const;
+    // The fit factor on `monitor` at `dpi`, for the design's client area in the frame
+    // the system draws at that DPI.
+    [[nodiscard]] float FitOn(HMONITOR monitor, UINT dpi) const;
+    // The window's size around the board at `dpi`, shrunk by `fit`.
+    [[nodiscard]] SIZE FrameSize(UINT dpi, float fit) const;
     [[nodiscard]] PointF ToDp(LPARAM position) const;
-    [[nodiscard]] float Scale() const { return static_cast<float>(dpi_) / baseDpi; }
+    // Device pixels per DP: the monitor's scale, times the fit factor.
+    [[nodiscard]] float Scale() const { return static_cast<float>(dpi_) / baseDpi * fit_; }
+    // The DPI the scene is drawn at, for what the system draws in it.
+    [[nodiscard]] UINT SceneDpi() const;
 
     // Moving, resizing or the window menu run a modal loop of the system's own, which
     // our event loop does not see: a coarse window timer keeps the scene going meanwhile,
@@ -67,6 +83,17 @@ private:
     std::optional<Nanos> firstChange_;
     HWND window_ = nullptr;
     UINT dpi_ = baseDpi;
+    // The monitor the factor was worked out for.
+    HMONITOR monitor_ = nullptr;
+    float fit_ = 1;
+    // The client area the form was designed with, in DP: what must fit.
+    float designWidth_;
+    float designHeight_;
+    // The client area in DP: the design's, or what the user dragged it to.
+    float boardWidth_;
+    float boardHeight_;
+    // Inside the system's loop that moves or sizes the window with the mouse.
+    bool sizingOrMoving_ = false;
     int modalDepth_ = 0;
     BackBuffer buffer_;
 };
