@@ -44,7 +44,7 @@ void pelorin_paint_picture(const unsigned char* png, std::size_t size, float lef
                            float width, float height);
 void pelorin_paint_text(const char* text, const char* face, float size, std::uint32_t color,
                         float left, float baseline);
-void pelorin_paint_button(float left, float top, float width, float height, int pressed,
-                          int active, int focused);
+void pelorin_paint_button(float left, float top, float width, float height, int pressed, int active,
+                          int focused);
 void pelorin_paint_end();
 }

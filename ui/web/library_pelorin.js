@@ -89,7 +89,7 @@ mergeInto(LibraryManager.library, {
       P.frameRequested = false;
       P.call('frame');
       if (P.shownResolve && P.pending === 0 && P.pictures.size > 0) {
-        P.shownResolve();
+        P.shownResolve(true);
         P.shownResolve = null;
       }
     },

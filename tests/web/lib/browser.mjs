@@ -40,7 +40,7 @@ export async function open(page, url, viewport = {width: 1100, height: 800, devi
 }
 
 export async function waitShown(page) {
-  await page.waitForFunction(() => window.pelorin && window.pelorin.shown, {timeout: 30000});
+  await page.waitForFunction(() => !!(window.pelorin && window.pelorin.shown), {timeout: 30000});
   await page.evaluate(() => window.pelorin.shown);
   // The frame that shows it has been painted.
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
