@@ -195,7 +195,15 @@ const tests = {
     assert.ok(near(at(s, 500, -1.5), PAGE_GREY, 2) && near(at(s, 500, 721.5), PAGE_GREY, 2),
               'grey page above and below the stage');
     checkStartScene(s, 'start scene');
-    assert.deepEqual(errors, []);
+    assert.deepEqual([...errors], [], "errors on the page");
+    // Nothing from anywhere but the page's own server.
+    const foreign = errors.requests.filter((u) => !u.startsWith(server.url) && !u.startsWith('blob:'));
+    assert.deepEqual(foreign, [], 'requests beyond the page\'s own files');
+    // The browser would install it as an app.
+    const cdp = await page.createCDPSession();
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'installable');
   },
 
   // A round, started by a tap: the cue a second later, the answer after the round's time.
@@ -273,6 +281,9 @@ const tests = {
       if (round === 4) {
         await page.setViewport({width: size.width, height: size.height, deviceScaleFactor: 1});
         await settle(page);
+        const st = await stage(page);
+        assert.ok(Math.abs(st.width - Math.min(size.width, size.height * 1000 / 720)) <= 1,
+                  `the stage rescaled with the browser's window: ${st.width}`);
       }
       await record(page);
       await click(page, ...center(boxes.button));

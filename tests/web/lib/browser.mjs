@@ -27,8 +27,12 @@ export async function launch(chromium) {
 }
 
 // Opens the page and waits until its whole first scene, pictures included, is shown.
+// What it reports: the errors it logged, and every address it asked for.
 export async function open(page, url, viewport = {width: 1100, height: 800, deviceScaleFactor: 1}) {
   const errors = [];
+  const requests = [];
+  errors.requests = requests;
+  page.on('request', (r) => requests.push(r.url()));
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
