@@ -30,20 +30,23 @@ Key ToKey(int key) {
     }
 }
 
+// The host the page's events go to: one page, one program, one host.
+WebHost* current = nullptr;
+
 }  // namespace
 
-WebHost* WebHost::current_ = nullptr;
+WebHost* WebHost::Current() { return current; }
 
 ButtonLook PageMetrics::Button(const RectF& box, bool) const {
     constexpr float border = 4;
     return {box.Inflated(-border), claBlack};
 }
 
-WebHost::WebHost() { current_ = this; }
+WebHost::WebHost() { current = this; }
 
 WebHost::~WebHost() {
     if (form_) form_->SetSurface(nullptr);
-    current_ = nullptr;
+    current = nullptr;
 }
 
 int WebHost::Run(TForm& mainForm, Scheduler& scheduler) {

@@ -45,7 +45,7 @@ public:
     int Run(TForm& mainForm, Scheduler& scheduler) override;
 
     // What the page reports, through the pelorin_web_* entry points.
-    static WebHost* Current() { return current_; }
+    static WebHost* Current();
     void Pointer(int kind, PointF at);
     void KeyChange(bool down, Key key, bool repeat);
     void Activation(bool active);
@@ -58,8 +58,6 @@ private:
     void RunDue();
     void Rearm(bool early = false);
     void Paint();
-
-    static WebHost* current_;
 
     PerformanceClock clock_;
     FontResolver fonts_;
