@@ -17,10 +17,11 @@ const name = process.argv[2];
 
 // The round's times: the cue a second after the press, the answer 5750 ms after the
 // cue in the first round. Events are seen at an animation frame after the one that
-// shows them; a busy machine may show them later, never earlier.
+// shows them; a busy machine may show them later, never earlier, and LATE is what a
+// frame or two, a paint and a busy moment may add.
 const CUE_DELAY = 1000;
 const FIRST_REVEAL = 5750;
-const LATE = 600;
+const LATE = 500;
 
 const center = (b) => [b.x + b.w / 2, b.y + b.h / 2];
 
@@ -77,14 +78,22 @@ function checkStartScene(s, label) {
 }
 
 // Watches the stage from the page, frame by frame: when each cue label, "Time Up" and
-// presses come and go, on performance.now().
-async function record(page) {
-  await page.evaluate((band, timeUp) => {
+// presses come and go, on performance.now(). From the first press on, bare timers of
+// the page run beside the game for each of `delays` and are seen the same way, at the
+// next frame: how late this page, on this machine, sees a timer's end.
+async function record(page, delays = []) {
+  await page.evaluate((band, timeUp, delays) => {
     const c = document.getElementById('stage');
     const ctx = c.getContext('2d');
-    const rec = window.rec = {presses: [], states: [], stop: false};
+    if (window.rec) window.rec.stop = true;
+    const rec = window.rec = {presses: [], states: [], controls: delays.map(() => null), stop: false};
     // When the button is pressed: a click's or a tap's release, Space's release, Enter.
-    const pressed = () => rec.presses.push(performance.now());
+    const pressed = () => {
+      rec.presses.push(performance.now());
+      if (rec.presses.length > 1) return;
+      delays.forEach((d, i) => setTimeout(
+          () => requestAnimationFrame(() => { rec.controls[i] = performance.now(); }), d));
+    };
     window.addEventListener('pointerup', pressed, true);
     window.addEventListener('keyup', (e) => { if (e.key === ' ') pressed(); }, true);
     window.addEventListener('keydown', (e) => { if (e.key === 'Enter') pressed(); }, true);
@@ -93,22 +102,37 @@ async function record(page) {
       return ctx.getImageData(Math.ceil(b.x * kx), Math.ceil(b.y * ky),
                               Math.floor(b.w * kx), Math.floor(b.h * ky));
     };
-    const tick = () => {
-      const now = performance.now();
+    // The cue labels as runs of navy ink along the band, each on the side of the middle
+    // where its centre stands: the two labels of the start scene, or one cue.
+    const labels = () => {
       const cue = box(band);
-      let left = 0, right = 0;
+      const ink = new Array(cue.width).fill(0);
       for (let i = 0; i < cue.data.length; i += 4) {
         const [r, g, b] = cue.data.subarray(i, i + 3);
-        if (b > 90 && r < 90 && g < 90 && b - r > 60) {
-          if ((i / 4) % cue.width < cue.width / 2) ++left; else ++right;
-        }
+        if (b > 90 && r < 90 && g < 90 && b - r > 60) ++ink[(i / 4) % cue.width];
       }
+      const gap = 40 * c.width / 1000;
+      const sides = {left: false, right: false};
+      for (let x = 0; x < cue.width;) {
+        if (!ink[x]) { ++x; continue; }
+        let end = x, blank = 0, total = 0;
+        for (let y = x; y < cue.width && blank <= gap; ++y) {
+          if (ink[y]) { end = y; blank = 0; total += ink[y]; } else { ++blank; }
+        }
+        if (total > 50) sides[(x + end) / 2 < cue.width / 2 ? 'left' : 'right'] = true;
+        x = end + 1;
+      }
+      return sides;
+    };
+    const tick = () => {
+      const now = performance.now();
+      const {left, right} = labels();
       const up = box(timeUp);
       let red = 0;
       for (let i = 0; i < up.data.length; i += 4) {
         if (up.data[i] > 200 && up.data[i + 1] < 70 && up.data[i + 2] < 70) ++red;
       }
-      const state = {left: left > 50, right: right > 50, timeUp: red > 50};
+      const state = {left, right, timeUp: red > 50};
       const last = rec.states[rec.states.length - 1];
       if (!last || last.left !== state.left || last.right !== state.right ||
           last.timeUp !== state.timeUp) {
@@ -118,14 +142,17 @@ async function record(page) {
     };
     // Returns once the scene as it stands is recorded.
     return new Promise((resolve) => requestAnimationFrame(() => { tick(); resolve(); }));
-  }, boxes.cueBand, boxes.timeUp);
+  }, boxes.cueBand, boxes.timeUp, delays);
 }
+
+// A round's record: its cue and its answer beside bare timers of the same delays.
+const recordRound = (page, reveal) => record(page, [CUE_DELAY, CUE_DELAY + reveal]);
 
 // The round as recorded: one cue, a second after the press, then "Time Up" and the
 // answer after the round's time.
 async function checkRound(page, reveal) {
   await page.waitForFunction(
-      () => window.rec.presses.length > 0 &&
+      () => window.rec.presses.length > 0 && window.rec.controls.every((t) => t !== null) &&
           window.rec.states.some((s) => s.timeUp && s.t > window.rec.presses[0]),
                              {timeout: CUE_DELAY + reveal + 15000, polling: 100});
   const rec = await page.evaluate(() => {
@@ -147,14 +174,22 @@ async function checkRound(page, reveal) {
   }
   assert.ok(!cue.timeUp && after.slice(0, 2).every((s) => !s.timeUp), 'no Time Up before');
   const timeUp = after.find((s) => s.timeUp);
+  // Neither comes early: both are seen a frame or so after they were shown. Nor later
+  // than the page's bare timers of the same delays, give or take, however busy the
+  // machine: the answer's time counts from the press too, the cue being due exactly a
+  // second after it.
+  const [cueControl, answerControl] = rec.controls.map((t) => t - press);
   const cueDelay = cue.t - press;
-  assert.ok(cueDelay >= CUE_DELAY && cueDelay <= CUE_DELAY + LATE,
-            `cue ${cueDelay.toFixed(1)} ms after the press`);
-  // Both are seen a frame or so after they were shown, never before: the answer's
-  // time counts from the press too, the cue being due exactly a second after it.
+  assert.ok(cueDelay >= CUE_DELAY && cueDelay <= Math.max(CUE_DELAY, cueControl) + LATE,
+            `cue ${cueDelay.toFixed(1)} ms after the press (a bare timer: ${cueControl.toFixed(1)})`);
   const answerDelay = timeUp.t - press;
-  assert.ok(answerDelay >= CUE_DELAY + reveal && answerDelay <= CUE_DELAY + reveal + LATE,
-            `Time Up ${answerDelay.toFixed(1)} ms after the press`);
+  console.log(`${side} cue seen ${cueDelay.toFixed(1)} ms after the press, Time Up ` +
+              `${answerDelay.toFixed(1)} ms (bare timers: ${cueControl.toFixed(1)}, ` +
+              `${answerControl.toFixed(1)})`);
+  assert.ok(answerDelay >= CUE_DELAY + reveal &&
+            answerDelay <= Math.max(CUE_DELAY + reveal, answerControl) + LATE,
+            `Time Up ${answerDelay.toFixed(1)} ms after the press (a bare timer: ` +
+                `${answerControl.toFixed(1)})`);
   return side;
 }
 
@@ -210,7 +245,7 @@ const tests = {
   async round({browser, server, artifacts}) {
     const page = await browser.newPage();
     await open(page, server.url, {width: 1100, height: 800, deviceScaleFactor: 1, hasTouch: true});
-    await record(page);
+    await recordRound(page, FIRST_REVEAL);
     const [cx, cy] = cssPoint(await stage(page), ...center(boxes.button));
     await page.touchscreen.tap(cx, cy);
     // A second press in the tap would have made this round 250 ms shorter.
@@ -223,7 +258,7 @@ const tests = {
   async keyboard({browser, server, artifacts}) {
     const page = await browser.newPage();
     await open(page, server.url);
-    await record(page);
+    await recordRound(page, FIRST_REVEAL);
     await page.keyboard.down('Space');
     for (let i = 0; i < 5; ++i) await page.keyboard.down('Space');  // repeats
     await page.keyboard.up('Space');
@@ -231,7 +266,7 @@ const tests = {
     await settle(page);
     checkRoundEnd(await shot(page, artifacts, 'keyboard-end'), side);
     // Enter starts the next round, which is 250 ms shorter.
-    await record(page);
+    await recordRound(page, FIRST_REVEAL - 250);
     await page.keyboard.press('Enter');
     await checkRound(page, FIRST_REVEAL - 250);
   },
@@ -276,9 +311,10 @@ const tests = {
     const sizes = [{width: 2000, height: 1440, tolerance: 0.5}, {width: 1250, height: 900, tolerance: 1}];
     await open(page, server.url, {...sizes[0], deviceScaleFactor: 1});
     const seen = {left: [], right: []};
-    for (let round = 0; round < 8; ++round) {
-      const size = sizes[round < 4 ? 0 : 1];
-      if (round === 4) {
+    // Six cues: neither label can reach the middle, and at least four steps are seen.
+    for (let round = 0; round < 6; ++round) {
+      const size = sizes[round < 3 ? 0 : 1];
+      if (round === 3) {
         await page.setViewport({width: size.width, height: size.height, deviceScaleFactor: 1});
         await settle(page);
         const st = await stage(page);
@@ -311,7 +347,7 @@ const tests = {
                   `${side}: a step of ${step.toFixed(2)} DP, not ${CUE_STEP}`);
       }
     }
-    assert.ok(pairs >= 6, 'eight cues make at least six steps');
+    assert.ok(pairs >= 4, 'six cues make at least four steps');
   },
 
   // A tab hidden and shown again activates the window, as switching windows does: the
@@ -350,7 +386,7 @@ const tests = {
     assert.equal(await page.title(), CAPTION);
     assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'served by the cache');
     checkStartScene(await shot(page, artifacts, 'offline-start'), 'offline');
-    await record(page);
+    await recordRound(page, FIRST_REVEAL);
     await click(page, ...center(boxes.button));
     const side = await checkRound(page, FIRST_REVEAL);
     await settle(page);

@@ -312,7 +312,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // Each picture is decoded once for the device pixels it covers, with the browser's
-  // best filter, and copied to the canvas pixel for pixel at whole device pixels.
+  // best filter, and copied to the canvas pixel for pixel at whole device pixels. When
+  // the stage changes size, the last decoding stands in, scaled, until the new one is
+  // ready.
   pelorin_paint_picture__deps: ['$Pelorin'],
   pelorin_paint_picture: function(png, size, left, top, width, height) {
     const P = Pelorin;
@@ -321,14 +323,20 @@ mergeInto(LibraryManager.library, {
     if (w <= 0 || h <= 0) return;
     const key = w + 'x' + h;
     let entry = P.pictures.get(png);
-    if (!entry || entry.key !== key) {
-      entry = {key: key, bitmap: null};
+    if (!entry) {
+      entry = {key: null, bitmap: null, wanted: null};
       P.pictures.set(png, entry);
+    }
+    if (entry.key !== key && entry.wanted !== key) {
+      entry.wanted = key;
       P.pending += 1;
       const blob = new Blob([HEAPU8.slice(png, png + size)], {type: 'image/png'});
       createImageBitmap(blob, {resizeWidth: w, resizeHeight: h, resizeQuality: 'high'})
           .then((bitmap) => {
-            if (P.pictures.get(png) === entry) entry.bitmap = bitmap;
+            if (entry.wanted !== key) return;
+            entry.key = key;
+            entry.bitmap = bitmap;
+            entry.wanted = null;
           })
           .catch((e) => console.error('picture not decoded:', e))
           .finally(() => {
@@ -340,7 +348,11 @@ mergeInto(LibraryManager.library, {
     const ctx = P.ctx;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.drawImage(entry.bitmap, l, t);
+    if (entry.key === key) {
+      ctx.drawImage(entry.bitmap, l, t);
+    } else {
+      ctx.drawImage(entry.bitmap, l, t, w, h);
+    }
     ctx.restore();
   },
 

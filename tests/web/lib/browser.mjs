@@ -13,7 +13,9 @@ export async function launch(chromium) {
     executablePath: chromium,
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions',
+    // Containers often have a small /dev/shm, which Chromium would otherwise fill.
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run',
+           '--disable-extensions',
            '--disable-background-networking', '--disable-component-update',
            '--disable-sync', '--metrics-recording-only', '--no-default-browser-check'],
   });
