@@ -170,9 +170,10 @@ clean-windows:
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8000
 WEB_PACKAGES := cmake make emscripten python3
-# Chromium for the browser tests; Node.js and npm to drive it; the fonts the page
-# falls back to, as in the native tests.
-WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium nodejs npm fonts-arphic-ukai fonts-liberation2
+# Chromium for the browser tests, Node.js to drive it; the fonts the page falls back
+# to, as in the native tests. npm comes with some builds of Node.js (which then
+# conflict with Debian's npm package): Debian's only where there is none.
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium nodejs fonts-arphic-ukai fonts-liberation2
 # Emscripten's JavaScript optimizer loads acorn from Debian's own Node.js modules.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 WEB_CMAKE := $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
@@ -185,6 +186,8 @@ web-deps:
 
 web-test-deps:
 	$(call install_missing,$(WEB_TEST_PACKAGES))
+	@command -v npm >/dev/null || { $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm; }
 	cd tests/web && npm ci --no-audit --no-fund
 
 web: web-deps
