@@ -63,7 +63,7 @@ define run_tests
 	-ctest --test-dir $(1) --output-on-failure --output-junit $(abspath $(1))/$(TEST_REPORT)
 endef
 
-test: test-deps
+test: test-deps web-test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON \
 		-DPELORIN_LINT=ON
 	cmake --build $(BUILD) -j $(JOBS)
@@ -72,8 +72,9 @@ test: test-deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(call run_tests,$(ASAN_BUILD))
 	$(MAKE) --no-print-directory windows-tests
+	$(MAKE) --no-print-directory web-tests
 	@scripts/test-summary.py $(BUILD)/$(TEST_REPORT) $(ASAN_BUILD)/$(TEST_REPORT) \
-		$(WIN_BUILD)/$(TEST_REPORT)
+		$(WIN_BUILD)/$(TEST_REPORT) $(WEB_BUILD)/$(TEST_REPORT)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
@@ -189,3 +190,50 @@ test-windows: windows-tests
 clean: clean-windows
 clean-windows:
 	rm -rf $(WIN_BUILD)
+
+# `make web`: build-web/site/, the game as a web page (WebAssembly), built with Debian's
+# Emscripten; any static web server serves it. `make serve-web` serves it here.
+# `make test-web` (part of `make test`): the page in headless Chromium, driven by
+# puppeteer-core from npm (tests/web/package-lock.json), offline play included.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8000
+WEB_PACKAGES := cmake make emscripten python3
+# Chromium for the browser tests, Node.js to drive it; the fonts the page falls back
+# to, as in the native tests. npm comes with some builds of Node.js (which then
+# conflict with Debian's npm package): Debian's only where there is none.
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium nodejs fonts-arphic-ukai fonts-liberation2
+# Emscripten's JavaScript optimizer loads acorn from Debian's own Node.js modules.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_CMAKE := $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	-DPELORIN_WERROR=ON
+
+.PHONY: web web-deps serve-web web-tests test-web web-test-deps clean-web
+
+web-deps:
+	$(call install_missing,$(WEB_PACKAGES))
+
+web-test-deps:
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+	@command -v npm >/dev/null || { $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm; }
+	cd tests/web && npm ci --no-audit --no-fund
+
+web: web-deps
+	$(WEB_CMAKE) -DPELORIN_TESTS=OFF
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	@echo "Serving the game at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+web-tests: web-test-deps
+	$(WEB_CMAKE) -DPELORIN_TESTS=ON
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	$(call run_tests,$(WEB_BUILD))
+
+test-web: web-tests
+	@scripts/test-summary.py $(WEB_BUILD)/$(TEST_REPORT)
+
+clean: clean-web
+clean-web:
+	rm -rf $(WEB_BUILD)

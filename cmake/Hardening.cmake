@@ -6,6 +6,11 @@
 if(PELORIN_SANITIZE)
     return()
 endif()
+# WebAssembly has none of this to harden: its code and stack are out of the program's
+# reach, and the browser's sandbox runs it.
+if(EMSCRIPTEN)
+    return()
+endif()
 
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)

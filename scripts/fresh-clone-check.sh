@@ -131,6 +131,32 @@ install_package() {
         [ ! -e /usr/bin/prj_Pelorin ]
 }
 
+# `make serve-web` builds the page and serves it until stopped; it counts as working once
+# the page and its WebAssembly come from the address it prints, and is stopped there.
+serve_web() {
+    local port=18765 make_pid served=1 log
+    log="$(mktemp)"
+    make serve-web WEB_PORT=$port >"$log" 2>&1 &
+    make_pid=$!
+    for _ in $(seq 1800); do
+        if grep -q "127.0.0.1:$port" "$log" &&
+            curl -fsS "http://127.0.0.1:$port/" | grep -q '<canvas id="stage">' &&
+            [ "$(curl -fsS -o /dev/null -w '%{content_type}' "http://127.0.0.1:$port/prj_Pelorin.wasm")" = application/wasm ]; then
+            served=0
+            break
+        fi
+        kill -0 $make_pid 2>/dev/null || break
+        sleep 0.5
+    done
+    cat "$log"
+    rm -f "$log"
+    # The server is make's child: stopped first, then make.
+    pkill -P $make_pid 2>/dev/null
+    kill $make_pid 2>/dev/null
+    wait $make_pid 2>/dev/null
+    return $served
+}
+
 if [ $do_commands = 1 ]; then
     clone="$out/clone-commands"
     fresh_clone "$clone"
@@ -143,6 +169,9 @@ if [ $do_commands = 1 ]; then
         step install-package "$clone" install_package
     step make-windows "$clone" sh -c 'make windows && test -f build-win/prj_Pelorin.exe'
     step make-test-windows "$clone" make test-windows
+    step make-web "$clone" sh -c 'make web && test -f build-web/site/prj_Pelorin.wasm'
+    step serve-web "$clone" serve_web
+    step make-test-web "$clone" make test-web
     step make-bench "$clone" make bench
     step screenshot "$clone" scripts/screenshot.sh "$out/start-window.png"
     [ $failures -eq 0 ] && rm -rf "$clone"

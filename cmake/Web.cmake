@@ -1,0 +1,57 @@
+# The game in a web page: the scene on the web host (ui/web), compiled to WebAssembly
+# with Emscripten, and the page around it: build-web/site/ holds every file a static
+# web server needs, the offline cache's list included.
+#   emcmake cmake -S . -B build-web     (see `make web`)
+if(PELORIN_QT)
+    message(FATAL_ERROR "The web build has no Qt: configure it with -DPELORIN_QT=OFF")
+endif()
+
+set(PELORIN_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set(PELORIN_WEB_PAGE ${CMAKE_CURRENT_SOURCE_DIR}/ui/web/page)
+set(PELORIN_WEB_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/ui/web/library_pelorin.js)
+
+add_library(pelorin_web STATIC ui/web/FontResolver.cpp ui/web/ScenePainter.cpp
+    ui/web/WebHost.cpp)
+target_link_libraries(pelorin_web PUBLIC pelorin_ui PRIVATE pelorin_warnings)
+
+add_executable(prj_Pelorin prj_Pelorin.cpp ui/web/PlatformHost.cpp)
+target_link_libraries(prj_Pelorin PRIVATE pelorin_game pelorin_web pelorin_warnings)
+# prj_Pelorin.js and prj_Pelorin.wasm; the page (page/index.html) is our own.
+set_target_properties(prj_Pelorin PROPERTIES SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${PELORIN_WEB_SITE})
+target_link_options(prj_Pelorin PRIVATE
+    --js-library ${PELORIN_WEB_LIBRARY}
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    # The page's events come in through these.
+    -sEXPORTED_FUNCTIONS=_main,_pelorin_web_pointer,_pelorin_web_key,_pelorin_web_activation,_pelorin_web_wake,_pelorin_web_frame,_pelorin_web_repaint)
+set_property(TARGET prj_Pelorin APPEND PROPERTY LINK_DEPENDS ${PELORIN_WEB_LIBRARY})
+# The linker's JavaScript optimizer needs acorn, which Debian keeps where only its own
+# Node.js looks by default; another Node.js finds it there too.
+if(EXISTS /usr/share/nodejs/acorn)
+    set_property(TARGET prj_Pelorin PROPERTY RULE_LAUNCH_LINK
+        "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+endif()
+
+# The page's own files, as they are, and the faces it brings (page/fonts.css).
+file(GLOB_RECURSE web_page_files CONFIGURE_DEPENDS RELATIVE ${PELORIN_WEB_PAGE}
+    ${PELORIN_WEB_PAGE}/*.html ${PELORIN_WEB_PAGE}/*.css ${PELORIN_WEB_PAGE}/*.js
+    ${PELORIN_WEB_PAGE}/*.webmanifest ${PELORIN_WEB_PAGE}/icons/*.png
+    ${PELORIN_WEB_PAGE}/fonts/*.woff2)
+set(web_site_files)
+foreach(file IN LISTS web_page_files)
+    add_custom_command(OUTPUT ${PELORIN_WEB_SITE}/${file}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PELORIN_WEB_PAGE}/${file} ${PELORIN_WEB_SITE}/${file}
+        DEPENDS ${PELORIN_WEB_PAGE}/${file} VERBATIM)
+    list(APPEND web_site_files ${PELORIN_WEB_SITE}/${file})
+endforeach()
+
+# The service worker lists every file of the site and changes whenever one does.
+add_custom_command(OUTPUT ${PELORIN_WEB_SITE}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${PELORIN_WEB_SITE}
+            -DTEMPLATE=${PELORIN_WEB_PAGE}/sw.js.in
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+    DEPENDS prj_Pelorin ${web_site_files} ${PELORIN_WEB_PAGE}/sw.js.in
+            ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+    COMMENT "Listing the page's files for its offline cache" VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${PELORIN_WEB_SITE}/sw.js)

@@ -1,0 +1,92 @@
+// Headless Chromium with the game's page open, and what a person sees of it: the
+// screenshot, in device pixels, and where the stage's DP land in it.
+import {mkdtemp, rm, writeFile, mkdir} from 'node:fs/promises';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+import {decodePng} from './png.mjs';
+
+export async function launch(chromium) {
+  const profile = await mkdtemp(join(tmpdir(), 'pelorin-web-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    // Containers often have a small /dev/shm, which Chromium would otherwise fill.
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run',
+           '--disable-extensions',
+           '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--metrics-recording-only', '--no-default-browser-check'],
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      await rm(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// Opens the page and waits until its whole first scene, pictures included, is shown.
+// What it reports: the errors it logged, and every address it asked for.
+export async function open(page, url, viewport = {width: 1100, height: 800, deviceScaleFactor: 1}) {
+  const errors = [];
+  const requests = [];
+  errors.requests = requests;
+  page.on('request', (r) => requests.push(r.url()));
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  await page.setViewport(viewport);
+  await page.goto(url, {waitUntil: 'load'});
+  await waitShown(page);
+  return errors;
+}
+
+export async function waitShown(page) {
+  await page.waitForFunction(() => !!(window.pelorin && window.pelorin.shown), {timeout: 30000});
+  await page.evaluate(() => window.pelorin.shown);
+  // The frame that shows it has been painted.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
+// Where the stage stands: its box in CSS pixels, the device pixel ratio, and the canvas's
+// own size in device pixels.
+export async function stage(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('stage');
+    const r = c.getBoundingClientRect();
+    return {
+      left: r.left, top: r.top, width: r.width, height: r.height,
+      dpr: window.devicePixelRatio,
+      canvasWidth: c.width, canvasHeight: c.height,
+      viewportWidth: document.documentElement.clientWidth,
+      viewportHeight: document.documentElement.clientHeight,
+    };
+  });
+}
+
+// A screenshot of the viewport in device pixels, kept under the artifacts folder, with
+// the stage's DP mapped onto it.
+export async function shot(page, artifacts, name) {
+  const png = Buffer.from(await page.screenshot({type: 'png'}));
+  await mkdir(artifacts, {recursive: true});
+  await writeFile(join(artifacts, name + '.png'), png);
+  const image = decodePng(png);
+  const s = await stage(page);
+  const kx = s.width * s.dpr / 1000, ky = s.height * s.dpr / 720;
+  return {
+    image,
+    stage: s,
+    kx, ky,
+    // Device pixel of a stage point in DP.
+    at: (x, y) => [s.left * s.dpr + x * kx, s.top * s.dpr + y * ky],
+  };
+}
+
+// The CSS pixel on the page of a stage point in DP, for the mouse.
+export function cssPoint(s, x, y) {
+  return [s.left + x * s.width / 1000, s.top + y * s.height / 720];
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The page's side of the web host: the canvas 2D context, the page's timers and its
+// events, in JavaScript (ui/web/library_pelorin.js). Lengths are client DP; the page
+// turns them into the canvas's device pixels. Colours are 0xAARRGGBB. Strings are
+// UTF-8 and NUL-terminated.
+extern "C" {
+
+// Makes the stage for a window of the given client size, the caption as the page's
+// title, and starts passing the page's events to the pelorin_web_* entry points.
+void pelorin_page_start(float width, float height, const char* caption);
+
+// The one wake-up: after `delayMs` on a timer, or at the next animation frame (after
+// `delayMs` on a timer while the page is hidden and gets no frames).
+void pelorin_page_arm_timeout(double delayMs);
+void pelorin_page_arm_frame(double delayMs);
+void pelorin_page_disarm();
+// A paint at the next animation frame.
+void pelorin_page_request_frame();
+// Whether the page is the active window now: shown, and the browser's focus in it.
+int pelorin_page_active();
+
+// Text, measured as the canvas draws it. An empty face is the page's own.
+double pelorin_text_advance(const char* text, const char* face, float size);
+// Ascent, descent and leading of a face's line, into `out[0..2]`.
+void pelorin_text_line(const char* face, float size, float* out);
+// Whether the face is on the device (or given by the page) and draws every character.
+int pelorin_text_covers(const char* face, const char* sample);
+
+// One paint: everything between begin and end is clipped to the given area.
+void pelorin_paint_begin(float left, float top, float width, float height);
+void pelorin_paint_fill(float left, float top, float width, float height, std::uint32_t color);
+void pelorin_paint_stroke(float left, float top, float width, float height, std::uint32_t color,
+                          float thickness);
+// A closed polygon of `count` points, x and y in turn.
+void pelorin_paint_polygon(const float* points, std::size_t count, std::uint32_t fill,
+                           std::uint32_t stroke, float thickness);
+// A PNG carried in memory, scaled into the box; decoded by the browser, and drawn from
+// the paint after its decoding ended (the page then asks for a repaint).
+void pelorin_paint_picture(const unsigned char* png, std::size_t size, float left, float top,
+                           float width, float height);
+void pelorin_paint_text(const char* text, const char* face, float size, std::uint32_t color,
+                        float left, float baseline);
+void pelorin_paint_button(float left, float top, float width, float height, int pressed, int active,
+                          int focused);
+void pelorin_paint_end();
+}

@@ -1,0 +1,26 @@
+#include "FontResolver.h"
+
+#include <string>
+
+#include "Canvas.h"
+
+namespace ui::web {
+
+float FontResolver::Advance(std::string_view utf8, const FontFace& font) {
+    return static_cast<float>(
+        pelorin_text_advance(std::string(utf8).c_str(), font.Face.c_str(), font.Size));
+}
+
+LineMetrics FontResolver::Line(const FontFace& font) {
+    float out[3] = {0, 0, 0};
+    pelorin_text_line(font.Face.c_str(), font.Size, out);
+    return {out[0], out[1], out[2]};
+}
+
+bool FontResolver::Covers(const std::string& face, std::string_view sample) {
+    return pelorin_text_covers(face.c_str(), std::string(sample).c_str()) != 0;
+}
+
+std::string FontResolver::AnyCjkFace(std::string_view) { return {}; }
+
+}  // namespace ui::web

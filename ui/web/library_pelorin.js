@@ -1,0 +1,390 @@
+// The web host's page side: the stage and its canvas, the page's timers, animation
+// frames and events, text measured and drawn by the canvas, pictures decoded by the
+// browser. Linked into prj_Pelorin.js with --js-library; ui/web/Canvas.h declares it.
+
+mergeInto(LibraryManager.library, {
+  $Pelorin: {
+    canvas: null,
+    ctx: null,
+    measureCtx: null,
+    design: {width: 0, height: 0},
+    // Device pixels of the canvas per DP, across and down.
+    kx: 1,
+    ky: 1,
+    active: false,
+    timer: 0,
+    frameRequested: false,
+    pictures: null,   // Map: PNG address -> {key, bitmap}
+    pending: 0,       // pictures being decoded
+    shownResolve: null,
+    installed: null,  // Map: face -> whether the device has it
+
+    call: function(name, ...args) { Module['_pelorin_web_' + name](...args); },
+
+    // A canvas of its own for measuring: the window's labels are measured as it is
+    // made, before the stage exists.
+    measurer: function() {
+      const P = Pelorin;
+      if (!P.measureCtx) {
+        P.measureCtx = document.createElement('canvas').getContext('2d');
+        P.installed = new Map();
+      }
+      return P.measureCtx;
+    },
+
+    // A face as a CSS font; the page's own sans-serif face finds whatever a named face
+    // lacks, Chinese included.
+    font: function(face, size) {
+      return face ? size + 'px "' + face + '", sans-serif' : size + 'px sans-serif';
+    },
+
+    color: function(argb) {
+      argb >>>= 0;
+      const a = (argb >>> 24) / 255;
+      return 'rgba(' + ((argb >>> 16) & 255) + ',' + ((argb >>> 8) & 255) + ',' + (argb & 255) +
+          ',' + a + ')';
+    },
+
+    // The stage at the largest scale that fits the viewport, on whole device pixels:
+    // the canvas holds as many pixels as the screen shows, so everything stays sharp.
+    layout: function() {
+      const P = Pelorin;
+      const dpr = window.devicePixelRatio || 1;
+      const vw = document.documentElement.clientWidth;
+      const vh = document.documentElement.clientHeight;
+      const k = Math.min(vw * dpr / P.design.width, vh * dpr / P.design.height);
+      const w = Math.max(1, Math.floor(P.design.width * k + 1e-6));
+      const h = Math.max(1, Math.floor(P.design.height * k + 1e-6));
+      if (P.canvas.width !== w || P.canvas.height !== h) {
+        P.canvas.width = w;
+        P.canvas.height = h;
+      }
+      P.canvas.style.width = (w / dpr) + 'px';
+      P.canvas.style.height = (h / dpr) + 'px';
+      P.kx = w / P.design.width;
+      P.ky = h / P.design.height;
+      P.call('repaint');
+    },
+
+    // Where a pointer event falls on the stage, in DP.
+    toDp: function(event) {
+      const r = Pelorin.canvas.getBoundingClientRect();
+      return [(event.clientX - r.left) * Pelorin.design.width / r.width,
+              (event.clientY - r.top) * Pelorin.design.height / r.height];
+    },
+
+    // The window becomes the active one when the tab is shown again or the browser's
+    // focus comes back to it, once for both.
+    setActive: function(active) {
+      const P = Pelorin;
+      if (active && document.visibilityState !== 'visible') return;
+      if (P.active === active) return;
+      P.active = active;
+      P.call('activation', active ? 1 : 0);
+    },
+
+    frame: function() {
+      const P = Pelorin;
+      if (!P.frameRequested) return;
+      P.frameRequested = false;
+      P.call('frame');
+      if (P.shownResolve && P.pending === 0 && P.pictures.size > 0) {
+        P.shownResolve(true);
+        P.shownResolve = null;
+      }
+    },
+
+    // `delayMs`: when a hidden page, which gets no animation frames, is to have it.
+    requestFrame: function(delayMs) {
+      const P = Pelorin;
+      if (P.frameRequested) return;
+      P.frameRequested = true;
+      if (document.visibilityState === 'visible') {
+        requestAnimationFrame(P.frame);
+      } else {
+        setTimeout(P.frame, Math.max(delayMs || 0, 1000 / 60));
+      }
+    },
+
+    // Whether the device has a face: the text drawn in it, with each generic face
+    // behind it, stands differently from the generic face alone.
+    has: function(face) {
+      const P = Pelorin;
+      P.measurer();
+      if (P.installed.has(face)) return P.installed.get(face);
+      const probe = 'mmmmmmmmmmwwwwwiiiiil1|MW@ 舉左手右手計時區按要求開始遊戲';
+      const width = (font) => {
+        P.measureCtx.font = font;
+        return P.measureCtx.measureText(probe).width;
+      };
+      let found = false;
+      for (const generic of ['monospace', 'serif', 'sans-serif']) {
+        if (width('72px "' + face + '", ' + generic) !== width('72px ' + generic)) found = true;
+      }
+      P.installed.set(face, found);
+      return found;
+    },
+  },
+
+  pelorin_page_start__deps: ['$Pelorin'],
+  pelorin_page_start: function(width, height, caption) {
+    const P = Pelorin;
+    P.design = {width: width, height: height};
+    document.title = UTF8ToString(caption);
+    P.canvas = document.getElementById('stage');
+    P.ctx = P.canvas.getContext('2d', {alpha: false});
+    P.active = true;
+    P.pictures = new Map();
+    window.pelorin.shown = new Promise((resolve) => { P.shownResolve = resolve; });
+
+    window.addEventListener('resize', P.layout);
+    // A move to a screen of another scale changes the ratio without a resize.
+    const watchRatio = () => {
+      matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
+          .addEventListener('change', () => { P.layout(); watchRatio(); }, {once: true});
+    };
+    watchRatio();
+
+    // Pointer events, for mouse, pen and touch alike: one press and one release per tap
+    // (the mouse events a browser makes up after a touch are not listened to).
+    const canvas = P.canvas;
+    canvas.addEventListener('pointerdown', (e) => {
+      if (!e.isPrimary || e.button !== 0) return;
+      e.preventDefault();
+      // A press on an inactive window activates it first.
+      if (!P.active) P.setActive(true);
+      canvas.setPointerCapture(e.pointerId);
+      P.call('pointer', 0, ...P.toDp(e));
+    });
+    canvas.addEventListener('pointerup', (e) => {
+      if (!e.isPrimary || e.button !== 0) return;
+      P.call('pointer', 1, ...P.toDp(e));
+    });
+    canvas.addEventListener('pointercancel', (e) => {
+      if (e.isPrimary) P.call('pointer', 2, 0, 0);
+    });
+    document.addEventListener('pointerdown', (e) => {
+      if (e.target !== canvas && e.isPrimary) P.call('pointer', 2, 0, 0);
+    });
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+    const keyCode = (e) => {
+      if (e.key === ' ' || e.code === 'Space') return 0;
+      if (e.key === 'Enter') return 1;
+      if (e.key === 'Tab') return 2;
+      return 3;
+    };
+    const onKey = (down) => (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      const key = keyCode(e);
+      // Space would scroll the page, Tab move the browser's focus away from the stage.
+      if (key !== 3) e.preventDefault();
+      P.call('key', down ? 1 : 0, key, e.repeat ? 1 : 0);
+    };
+    window.addEventListener('keydown', onKey(true));
+    window.addEventListener('keyup', onKey(false));
+
+    document.addEventListener('visibilitychange', () => {
+      const visible = document.visibilityState === 'visible';
+      P.setActive(visible);
+      // A frame asked for before the change would come only once the page is shown.
+      if (P.frameRequested) {
+        if (visible) requestAnimationFrame(P.frame); else setTimeout(P.frame, 1000 / 60);
+      }
+    });
+    window.addEventListener('focus', () => P.setActive(true));
+    window.addEventListener('blur', () => P.setActive(false));
+
+    P.layout();
+  },
+
+  pelorin_page_arm_timeout__deps: ['$Pelorin'],
+  pelorin_page_arm_timeout: function(delayMs) {
+    const P = Pelorin;
+    clearTimeout(P.timer);
+    P.timer = setTimeout(() => { P.timer = 0; P.call('wake'); }, delayMs);
+  },
+
+  pelorin_page_arm_frame__deps: ['$Pelorin'],
+  pelorin_page_arm_frame: function(delayMs) {
+    const P = Pelorin;
+    clearTimeout(P.timer);
+    P.timer = 0;
+    P.requestFrame(delayMs);
+  },
+
+  pelorin_page_disarm__deps: ['$Pelorin'],
+  pelorin_page_disarm: function() {
+    clearTimeout(Pelorin.timer);
+    Pelorin.timer = 0;
+  },
+
+  pelorin_page_request_frame__deps: ['$Pelorin'],
+  pelorin_page_request_frame: function() { Pelorin.requestFrame(); },
+
+  pelorin_page_active__deps: ['$Pelorin'],
+  pelorin_page_active: function() { return Pelorin.active ? 1 : 0; },
+
+  pelorin_text_advance__deps: ['$Pelorin'],
+  pelorin_text_advance: function(text, face, size) {
+    const ctx = Pelorin.measurer();
+    ctx.font = Pelorin.font(UTF8ToString(face), size);
+    return ctx.measureText(UTF8ToString(text)).width;
+  },
+
+  pelorin_text_line__deps: ['$Pelorin'],
+  pelorin_text_line: function(face, size, out) {
+    const ctx = Pelorin.measurer();
+    ctx.font = Pelorin.font(UTF8ToString(face), size);
+    const m = ctx.measureText('Mg舉');
+    HEAPF32[(out >> 2)] = m.fontBoundingBoxAscent;
+    HEAPF32[(out >> 2) + 1] = m.fontBoundingBoxDescent;
+    HEAPF32[(out >> 2) + 2] = 0;
+  },
+
+  // A character the face lacks is drawn by whichever face the browser falls back to,
+  // which differs behind monospace and behind serif; one the face has stands the same.
+  pelorin_text_covers__deps: ['$Pelorin'],
+  pelorin_text_covers: function(facePtr, samplePtr) {
+    const P = Pelorin;
+    const face = UTF8ToString(facePtr);
+    if (!face || !P.has(face)) return 0;
+    const ctx = P.measurer();
+    for (const c of UTF8ToString(samplePtr)) {
+      ctx.font = '72px "' + face + '", monospace';
+      const a = ctx.measureText(c).width;
+      ctx.font = '72px "' + face + '", serif';
+      if (ctx.measureText(c).width !== a) return 0;
+    }
+    return 1;
+  },
+
+  pelorin_paint_begin__deps: ['$Pelorin'],
+  pelorin_paint_begin: function(left, top, width, height) {
+    const P = Pelorin;
+    const ctx = P.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    // The repainted area on whole device pixels.
+    const l = Math.floor(left * P.kx), t = Math.floor(top * P.ky);
+    const r = Math.ceil((left + width) * P.kx), b = Math.ceil((top + height) * P.ky);
+    ctx.beginPath();
+    ctx.rect(l, t, r - l, b - t);
+    ctx.clip();
+    ctx.setTransform(P.kx, 0, 0, P.ky, 0, 0);
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.lineJoin = 'miter';
+  },
+
+  pelorin_paint_fill__deps: ['$Pelorin'],
+  pelorin_paint_fill: function(left, top, width, height, color) {
+    const ctx = Pelorin.ctx;
+    ctx.fillStyle = Pelorin.color(color);
+    ctx.fillRect(left, top, width, height);
+  },
+
+  pelorin_paint_stroke__deps: ['$Pelorin'],
+  pelorin_paint_stroke: function(left, top, width, height, color, thickness) {
+    const ctx = Pelorin.ctx;
+    ctx.strokeStyle = Pelorin.color(color);
+    ctx.lineWidth = thickness;
+    ctx.strokeRect(left, top, width, height);
+  },
+
+  pelorin_paint_polygon__deps: ['$Pelorin'],
+  pelorin_paint_polygon: function(points, count, fill, stroke, thickness) {
+    const ctx = Pelorin.ctx;
+    const at = points >> 2;
+    ctx.beginPath();
+    for (let i = 0; i < count; ++i) {
+      const x = HEAPF32[at + 2 * i], y = HEAPF32[at + 2 * i + 1];
+      if (i === 0) ctx.moveTo(x, y); else ctx.lineTo(x, y);
+    }
+    ctx.closePath();
+    ctx.fillStyle = Pelorin.color(fill);
+    ctx.fill();
+    if (thickness > 0) {
+      ctx.strokeStyle = Pelorin.color(stroke);
+      ctx.lineWidth = thickness;
+      ctx.stroke();
+    }
+  },
+
+  // Each picture is decoded once for the device pixels it covers, with the browser's
+  // best filter, and copied to the canvas pixel for pixel at whole device pixels. When
+  // the stage changes size, the last decoding stands in, scaled, until the new one is
+  // ready.
+  pelorin_paint_picture__deps: ['$Pelorin'],
+  pelorin_paint_picture: function(png, size, left, top, width, height) {
+    const P = Pelorin;
+    const l = Math.round(left * P.kx), t = Math.round(top * P.ky);
+    const w = Math.round(width * P.kx), h = Math.round(height * P.ky);
+    if (w <= 0 || h <= 0) return;
+    const key = w + 'x' + h;
+    let entry = P.pictures.get(png);
+    if (!entry) {
+      entry = {key: null, bitmap: null, wanted: null};
+      P.pictures.set(png, entry);
+    }
+    if (entry.key !== key && entry.wanted !== key) {
+      entry.wanted = key;
+      P.pending += 1;
+      const blob = new Blob([HEAPU8.slice(png, png + size)], {type: 'image/png'});
+      createImageBitmap(blob, {resizeWidth: w, resizeHeight: h, resizeQuality: 'high'})
+          .then((bitmap) => {
+            if (entry.wanted !== key) return;
+            entry.key = key;
+            entry.bitmap = bitmap;
+            entry.wanted = null;
+          })
+          .catch((e) => console.error('picture not decoded:', e))
+          .finally(() => {
+            P.pending -= 1;
+            P.call('repaint');
+          });
+    }
+    if (!entry.bitmap) return;
+    const ctx = P.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    if (entry.key === key) {
+      ctx.drawImage(entry.bitmap, l, t);
+    } else {
+      ctx.drawImage(entry.bitmap, l, t, w, h);
+    }
+    ctx.restore();
+  },
+
+  pelorin_paint_text__deps: ['$Pelorin'],
+  pelorin_paint_text: function(text, face, size, color, left, baseline) {
+    const ctx = Pelorin.ctx;
+    ctx.font = Pelorin.font(UTF8ToString(face), size);
+    ctx.fillStyle = Pelorin.color(color);
+    ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = 'left';
+    ctx.fillText(UTF8ToString(text), left, baseline);
+  },
+
+  // A plain desktop push button: a light panel in a thin border, darker and blue
+  // while pressed, its border darker in the active window, a dotted focus frame.
+  pelorin_paint_button__deps: ['$Pelorin'],
+  pelorin_paint_button: function(left, top, width, height, pressed, active, focused) {
+    const ctx = Pelorin.ctx;
+    ctx.fillStyle = pressed ? '#cce4f7' : '#e1e1e1';
+    ctx.fillRect(left, top, width, height);
+    ctx.strokeStyle = pressed ? '#005499' : (active ? '#adadad' : '#cccccc');
+    ctx.lineWidth = 1;
+    ctx.strokeRect(left + 0.5, top + 0.5, width - 1, height - 1);
+    if (focused) {
+      ctx.save();
+      ctx.setLineDash([1, 1]);
+      ctx.strokeStyle = '#000000';
+      ctx.strokeRect(left + 3.5, top + 3.5, width - 7, height - 7);
+      ctx.restore();
+    }
+  },
+
+  pelorin_paint_end__deps: ['$Pelorin'],
+  pelorin_paint_end: function() { Pelorin.ctx.restore(); },
+});
