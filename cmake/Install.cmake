@@ -5,6 +5,9 @@ include(GNUInstallDirs)
 install(TARGETS prj_Pelorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/desktop/prj_Pelorin.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The licences of the faces the program carries go with every copy of it, in the
+# package's documentation folder.
+install(FILES ${PELORIN_FONT_LICENCES} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/prj-pelorin)
 
 # The package holds only the program: packing must not build the benchmarks and tests
 # first (`make package` builds the program itself before it runs CPack).
@@ -27,7 +30,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Qt and the C++ runtime come from the binary; the fonts the scene is drawn in do not.
+# Qt and the C++ runtime come from the binary. The scene's kai face is inside the
+# program; Liberation Sans stays as the installed twin of Arial that other programs and
+# the host's fallbacks find.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-ukai, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 include(CPack)

@@ -19,8 +19,8 @@ add_library(pelorin_win32 STATIC
     ui/win32/Utf16.cpp ui/win32/WakeTimer.cpp ui/win32/Win32Host.cpp
     ui/win32/WindowPlacement.cpp)
 target_compile_definitions(pelorin_win32 PUBLIC ${PELORIN_WIN32_DEFINITIONS})
-target_link_libraries(pelorin_win32 PUBLIC pelorin_ui gdiplus uxtheme shlwapi winmm
-    PRIVATE pelorin_warnings)
+target_link_libraries(pelorin_win32 PUBLIC pelorin_ui pelorin_fonts gdiplus uxtheme shlwapi
+    winmm PRIVATE pelorin_warnings)
 
 # Everything from the compiler's runtime (libstdc++, libgcc, winpthread, and libssp
 # for the stack protector and fortified calls of the hardening) goes inside each
@@ -33,14 +33,22 @@ endif()
 
 add_executable(prj_Pelorin WIN32 prj_Pelorin.cpp ui/win32/PlatformHost.cpp
     ui/win32/res/prj_Pelorin.rc)
-target_include_directories(prj_Pelorin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res)
+# The resource script finds the fonts' licences there too.
+target_include_directories(prj_Pelorin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res
+    ${CMAKE_CURRENT_SOURCE_DIR}/fonts/licenses)
 target_link_libraries(prj_Pelorin PRIVATE pelorin_game pelorin_win32 pelorin_win32_runtime
     pelorin_warnings)
 target_link_options(prj_Pelorin PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 set_property(SOURCE ui/win32/res/prj_Pelorin.rc APPEND PROPERTY OBJECT_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.manifest
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.ico
-    ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/Resources.h)
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/Resources.h ${PELORIN_FONT_LICENCES})
+# The fonts' licences go beside the program as well as inside it: whoever copies the
+# build's folder copies them too.
+add_custom_command(TARGET prj_Pelorin POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PELORIN_FONT_LICENCES}
+            $<TARGET_FILE_DIR:prj_Pelorin>
+    VERBATIM)
 
 # The program under Wine, in a virtual X server with a window manager, clicked and
 # checked by its pixels: the window tests of the Linux tree (tests/window), which this
@@ -70,6 +78,15 @@ if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
              WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
              wine $<TARGET_FILE:win32_pie_render_test>)
     set_tests_properties(wine_pie_render PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
+    # The faces the program carries, loaded and drawn by the host: no display needed.
+    add_executable(win32_embedded_font_test tests/win32/EmbeddedFontTest.cpp)
+    target_link_libraries(win32_embedded_font_test PRIVATE pelorin_game pelorin_win32
+        pelorin_win32_runtime pelorin_warnings)
+    add_test(NAME wine_embedded_font COMMAND ${CMAKE_COMMAND} -E env
+             WINEPREFIX=${WINE_WORK}/prefix WINEDEBUG=-all
+             WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
+             wine $<TARGET_FILE:win32_embedded_font_test>)
+    set_tests_properties(wine_embedded_font PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
     # The window tests that hold for both programs: the start scene, a round, closing, a
     # session without a window manager, the keyboard.
     foreach(scenario "start_scene|StartScene.*" "round|Round.*" "close|GameWindow.Closing*"

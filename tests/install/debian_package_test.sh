@@ -36,11 +36,16 @@ check Section "$(field Section)" games
 [ -n "$(field Maintainer)" ] || { echo "No Maintainer"; fail=1; }
 [ "$(field Description | wc -l)" -ge 2 ] || { echo "No long Description"; fail=1; }
 
-# Qt as read off the binary, and the fonts the scene is drawn in, which no binary names.
+# Qt as read off the binary, and Arial's installed twin, which no binary names. The kai
+# face is inside the program, so the package needs no CJK font.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//')
-for package in libqt6widgets6 fonts-arphic-ukai fonts-liberation2; do
+for package in libqt6widgets6 fonts-liberation2; do
     echo "$depends" | grep -qx "$package" || { echo "Depends lacks $package"; fail=1; }
 done
+if echo "$depends" | grep -qx fonts-arphic-ukai; then
+    echo "Depends on fonts-arphic-ukai"
+    fail=1
+fi
 
 # Everything unpacks under /usr, owned by root, with the modes of the install tree.
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)
