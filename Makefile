@@ -6,9 +6,12 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
 # Building and running the program; under X the Qt host talks to the server through Xlib
-# once (libx11-dev), to tell a held key's repeats from new presses.
-RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev libgl-dev libx11-dev fonts-arphic-ukai \
-	fonts-liberation2
+# once (libx11-dev), to tell a held key's repeats from new presses. The faces the program
+# carries are cut at build time (fonttools, with Debian's python3) out of the kai face of
+# fonts-arphic-ukai and the Liberation Sans of fonts-liberation2.
+FONT_BUILD_PACKAGES := fonttools fonts-arphic-ukai fonts-liberation2
+RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev libgl-dev libx11-dev \
+	$(FONT_BUILD_PACKAGES)
 # The Debian package: CPack reads the Qt runtime it depends on off the binary with
 # dpkg-shlibdeps, which needs `file` to tell binaries from the rest.
 PACKAGE_TOOLS := dpkg-dev file
@@ -148,7 +151,10 @@ clean-bench:
 # `make test-windows` (part of `make test`): the program under Wine in a virtual X
 # server with a window manager.
 WIN_BUILD ?= build-win
-WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools
+# The native g++ builds the program that lists the characters the game shows, from which
+# the embedded faces are cut.
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools g++ \
+	$(FONT_BUILD_PACKAGES)
 # The window tests' harness is built in the Linux tree (TEST_PACKAGES); Wine, and a
 # virtual desktop for bench/win32/run_under_wine.sh, need these.
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine wine64 fonts-wine libxrender1 libxrandr2 \

@@ -40,6 +40,9 @@ endforeach()
 # Built with the program: whoever builds only it (`make package` does) can still install.
 add_custom_target(pelorin_gzipped_docs DEPENDS ${PELORIN_GZIPPED_DOCS})
 add_dependencies(prj_Pelorin pelorin_gzipped_docs)
+# The licences of the faces the program carries go with every copy of it, in the
+# package's documentation folder.
+install(FILES ${PELORIN_FONT_LICENCES} DESTINATION ${PELORIN_INSTALL_DOCDIR})
 
 # The package holds only the program: packing must not build the benchmarks and tests
 # first (`make package` builds the program itself before it runs CPack).
@@ -64,7 +67,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Qt and the C++ runtime come from the binary; the fonts the scene is drawn in do not.
+# Qt and the C++ runtime come from the binary. The scene's faces, the kai face and the
+# one with Arial's metrics, are inside the program: no font package is needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-ukai, fonts-liberation2")
 include(CPack)

@@ -19,8 +19,8 @@ add_library(pelorin_win32 STATIC
     ui/win32/Utf16.cpp ui/win32/WakeTimer.cpp ui/win32/Win32Host.cpp
     ui/win32/WindowPlacement.cpp)
 target_compile_definitions(pelorin_win32 PUBLIC ${PELORIN_WIN32_DEFINITIONS})
-target_link_libraries(pelorin_win32 PUBLIC pelorin_ui gdiplus uxtheme shlwapi winmm
-    PRIVATE pelorin_warnings)
+target_link_libraries(pelorin_win32 PUBLIC pelorin_ui pelorin_fonts gdiplus uxtheme shlwapi
+    winmm PRIVATE pelorin_warnings)
 
 # Everything from the compiler's runtime (libstdc++, libgcc, winpthread, and libssp
 # for the stack protector and fortified calls of the hardening) goes inside each
@@ -33,18 +33,26 @@ endif()
 
 add_executable(prj_Pelorin WIN32 prj_Pelorin.cpp ui/win32/PlatformHost.cpp
     ui/win32/res/prj_Pelorin.rc)
-target_include_directories(prj_Pelorin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res)
+# The resource script finds the fonts' licences there too.
+target_include_directories(prj_Pelorin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res
+    ${CMAKE_CURRENT_SOURCE_DIR}/fonts/licenses)
 target_link_libraries(prj_Pelorin PRIVATE pelorin_game pelorin_win32 pelorin_win32_runtime
     pelorin_warnings)
 target_link_options(prj_Pelorin PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 set_property(SOURCE ui/win32/res/prj_Pelorin.rc APPEND PROPERTY OBJECT_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.manifest
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.ico
-    ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/Resources.h)
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/Resources.h ${PELORIN_FONT_LICENCES})
+# The fonts' licences go beside the program as well as inside it: whoever copies the
+# build's folder copies them too.
+add_custom_command(TARGET prj_Pelorin POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PELORIN_FONT_LICENCES}
+            $<TARGET_FILE_DIR:prj_Pelorin>
+    VERBATIM)
 
 # The release: build-win/prj_Pelorin-VERSION-win64.zip, the program with a README in
-# English and Traditional Chinese and the licence texts, the program's and those of the
-# compiler's runtime linked into it: the MinGW-w64 C runtime and winpthreads, and GCC's
+# English and Traditional Chinese and the licence texts: the program's, those of the
+# faces it carries, and those of the compiler's runtime linked into it: the MinGW-w64 C runtime and winpthreads, and GCC's
 # libstdc++, libgcc and libssp. Debian's copyright files of the cross compiler's packages
 # are those texts, for exactly the runtime that was linked.
 set(PELORIN_RELEASE prj_Pelorin-${PROJECT_VERSION}-win64)
@@ -60,12 +68,12 @@ foreach(license PELORIN_MINGW_RUNTIME_LICENSE PELORIN_GCC_RUNTIME_LICENSE)
 endforeach()
 set(PELORIN_RELEASE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/README.txt
     ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WindowsRelease.cmake
-    ${PELORIN_MINGW_RUNTIME_LICENSE} ${PELORIN_GCC_RUNTIME_LICENSE})
+    ${PELORIN_MINGW_RUNTIME_LICENSE} ${PELORIN_GCC_RUNTIME_LICENSE} ${PELORIN_FONT_LICENCES})
 add_custom_command(OUTPUT ${PELORIN_RELEASE_ZIP}
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:prj_Pelorin>
             -DREADME=${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/README.txt
             -DLICENSE=${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
-            "-DRUNTIME_LICENSES=MinGW-w64-runtime=${PELORIN_MINGW_RUNTIME_LICENSE}|GCC-runtime=${PELORIN_GCC_RUNTIME_LICENSE}"
+            "-DRUNTIME_LICENSES=MinGW-w64-runtime=${PELORIN_MINGW_RUNTIME_LICENSE}|GCC-runtime=${PELORIN_GCC_RUNTIME_LICENSE}|ARPHICPL=${PROJECT_SOURCE_DIR}/fonts/licenses/ARPHICPL.TXT|LiberationSans-OFL=${PROJECT_SOURCE_DIR}/fonts/licenses/LiberationSans-OFL.txt"
             -DVERSION=${PROJECT_VERSION} -DRELEASE=${PELORIN_RELEASE}
             -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/release -DZIP=${PELORIN_RELEASE_ZIP}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WindowsRelease.cmake
@@ -117,6 +125,15 @@ if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
              WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
              wine $<TARGET_FILE:win32_picture_render_test>)
     set_tests_properties(wine_picture_render PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
+    # The faces the program carries, loaded and drawn by the host: no display needed.
+    add_executable(win32_embedded_font_test tests/win32/EmbeddedFontTest.cpp)
+    target_link_libraries(win32_embedded_font_test PRIVATE pelorin_game pelorin_win32
+        pelorin_win32_runtime pelorin_warnings)
+    add_test(NAME wine_embedded_font COMMAND ${CMAKE_COMMAND} -E env
+             WINEPREFIX=${WINE_WORK}/prefix WINEDEBUG=-all
+             WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
+             wine $<TARGET_FILE:win32_embedded_font_test>)
+    set_tests_properties(wine_embedded_font PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
     # The window tests that hold for both programs: the start scene, a round, closing, a
     # session without a window manager, the keyboard, and screens the window does not fit
     # at their scale, which the prefix is set to.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "EmbeddedFonts.h"
+
 namespace ui {
 
 namespace {
@@ -22,11 +24,14 @@ bool FontFallback::IsCjkFamily(std::string_view family) {
 
 std::vector<std::string> FontFallback::Candidates(std::string_view family) {
     if (IsCjkFamily(family)) {
-        // Kai faces first, as the design asks for regular script; then the common CJK
-        // faces of Windows and of Linux distributions.
+        // Kai faces first, as the design asks for regular script: the one it names,
+        // then the one the program carries, so that the scene looks the same on every
+        // machine; should that fail to load, the common CJK faces of Windows and of
+        // Linux distributions.
         return {std::string(family),
                 "標楷體",
                 "DFKai-SB",
+                std::string(embeddedKaiFamily),
                 "AR PL UKai TW",
                 "AR PL UKai TW MBE",
                 "AR PL UKai HK",
@@ -54,8 +59,16 @@ std::vector<std::string> FontFallback::Candidates(std::string_view family) {
                 "Droid Sans Fallback"};
     }
     if (SameName(family, "Arial")) {
-        return {std::string(family), "Liberation Sans", "Arimo",  "Helvetica",
-                "DejaVu Sans",       "Segoe UI",        "Tahoma", "Microsoft Sans Serif"};
+        // Arial itself, else the face with its metrics that the program carries.
+        return {std::string(family),
+                std::string(embeddedSansFamily),
+                "Liberation Sans",
+                "Arimo",
+                "Helvetica",
+                "DejaVu Sans",
+                "Segoe UI",
+                "Tahoma",
+                "Microsoft Sans Serif"};
     }
     if (family.empty()) return {};
     return {std::string(family)};

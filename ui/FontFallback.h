@@ -12,9 +12,10 @@ namespace ui {
 
 // Turns the families the scene asks for into faces that really hold its glyphs, for
 // every host alike. The kai face the design names is rarely installed outside
-// Traditional Chinese Windows, so a request for it falls back through other kai faces,
-// then other CJK faces, then any face the platform has for Chinese; Arial falls back to
-// faces with its metrics. A face is chosen once per family and sample, and kept.
+// Traditional Chinese Windows, so a request for it falls back to the kai face the
+// program carries, then through other kai faces, other CJK faces, and any face the
+// platform has for Chinese; Arial falls back to the program's own face with its
+// metrics, then to installed ones. A face is chosen once per family and sample, and kept.
 class FontFallback {
 public:
     explicit FontFallback(TextMeasure& measure) : measure_(measure) {}

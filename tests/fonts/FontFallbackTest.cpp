@@ -1,8 +1,10 @@
 // The scene's Chinese texts must come out in a face that has their glyphs, never as
 // boxes, whichever CJK faces the machine has. Each run of this program sees one set of
 // fonts, chosen by its argument: the system's own, or a fontconfig setup that holds
-// only one CJK face besides a Latin one. It renders the start scene offscreen and
-// checks the face the texts get, their glyphs, and the pixels of the label areas.
+// only one CJK face besides a Latin one, or none at all; with the faces the program
+// carries, as it runs, or without them, to try the fallbacks to installed faces. It
+// renders the start scene offscreen and checks the face the texts get, their glyphs,
+// and the pixels of the label areas.
 //
 // Usage: font_fallback_tests CASE [gtest options]
 
@@ -49,10 +51,17 @@ struct FontCase {
     std::vector<std::string_view> hidden;
     // What the family chosen for the scene's kai font must match.
     std::string_view family;
+    // Whether the faces the program carries are there, as when it runs.
+    bool embedded = false;
 };
 
 const FontCase fontCases[] = {
-    // The normal case: the package list installs a kai face, and it is chosen.
+    // The program as it runs: its own kai face, whatever the machine has.
+    {.name = "embedded", .files = {}, .family = "^Pelorin Kai$", .embedded = true},
+    // Not one CJK face installed: the program's own still draws every text.
+    {.name = "embedded-no-cjk", .files = {dejaVu}, .family = "^Pelorin Kai$", .embedded = true},
+    // Without the program's faces, the installed ones: the package list installs a kai
+    // face, and it is chosen.
     {.name = "system", .files = {}, .family = "Kai|楷"},
     // No kai face at all: another CJK face with every glyph.
     {.name = "uming",
@@ -117,7 +126,10 @@ bool HasCjk(const QString& text) {
 class FontScene {
 public:
     FontScene(int& argc, char** argv, const FontCase& fontCase) : fontCase_(fontCase) {
-        auto host = std::make_unique<ui::qt::QtHost>(argc, argv);
+        auto host = std::make_unique<ui::qt::QtHost>(argc, argv,
+                                                     fontCase.embedded
+                                                         ? ui::qt::QtHost::Faces::WithEmbedded
+                                                         : ui::qt::QtHost::Faces::InstalledOnly);
         host_ = host.get();
         app_ = std::make_unique<ui::TApplication>(clock_, 1, std::move(host));
     }
@@ -357,6 +369,40 @@ void ButtonPhrasesStandOnLinesOfTheirOwn(FontScene& scene) {
         << "in " << scene.KaiFamily().toStdString();
 }
 
+// Drawn, the button's text stands on two lines: the rows of the button where its text
+// leaves ink form two bands, one over the other, each as tall as a line of Chinese
+// characters at its size.
+void ButtonDrawsItsPhrasesOnTwoLines(FontScene& scene) {
+    TprjBrizzam& form = scene.NewWindow();
+    const QImage drawn = scene.Render(form);
+    const std::string text = form.btnStart->Text();
+    form.btnStart->SetText("");
+    const QImage blank = scene.Render(form);
+    form.btnStart->SetText(text);
+
+    const ui::RectF area = form.btnStart->AbsoluteRect();
+    const int x0 = std::max(0, static_cast<int>(area.Left));
+    const int x1 = std::min(drawn.width(), static_cast<int>(area.Right()));
+    std::vector<std::pair<int, int>> bands;  // first and last row of each band of ink
+    for (int y = std::max(0, static_cast<int>(area.Top));
+         y < std::min(drawn.height(), static_cast<int>(area.Bottom())); ++y) {
+        bool ink = false;
+        for (int x = x0; x < x1 && !ink; ++x) ink = drawn.pixel(x, y) != blank.pixel(x, y);
+        if (!ink) continue;
+        if (!bands.empty() && bands.back().second == y - 1) {
+            bands.back().second = y;
+        } else {
+            bands.emplace_back(y, y);
+        }
+    }
+    ASSERT_EQ(bands.size(), 2u) << "in " << scene.KaiFamily().toStdString();
+    const float size = form.btnStart->Font().Size;
+    for (const auto& [first, last] : bands) {
+        EXPECT_GE(last - first + 1, static_cast<int>(size / 2))
+            << "a line of rows " << first << " to " << last;
+    }
+}
+
 class FontCheck : public ::testing::Test {
 public:
     FontCheck(FontScene& scene, void (*check)(FontScene&)) : scene_(scene), check_(check) {}
@@ -398,6 +444,7 @@ int main(int argc, char** argv) {
         {"EveryGlyphIsReal", EveryGlyphIsReal},
         {"LabelsAreDrawnNotBoxed", LabelsAreDrawnNotBoxed},
         {"ButtonPhrasesStandOnLinesOfTheirOwn", ButtonPhrasesStandOnLinesOfTheirOwn},
+        {"ButtonDrawsItsPhrasesOnTwoLines", ButtonDrawsItsPhrasesOnTwoLines},
     };
     const std::string suite = "Fonts_" + std::string(fontCase->name);
     for (const auto& [name, check] : checks) {

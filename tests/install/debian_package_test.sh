@@ -36,11 +36,14 @@ check Section "$(field Section)" games
 [ -n "$(field Maintainer)" ] || { echo "No Maintainer"; fail=1; }
 [ "$(field Description | wc -l)" -ge 2 ] || { echo "No long Description"; fail=1; }
 
-# Qt as read off the binary, and the fonts the scene is drawn in, which no binary names.
+# Qt as read off the binary. The scene's faces are inside the program, so the package
+# needs no font.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//')
-for package in libqt6widgets6 fonts-arphic-ukai fonts-liberation2; do
-    echo "$depends" | grep -qx "$package" || { echo "Depends lacks $package"; fail=1; }
-done
+echo "$depends" | grep -qx libqt6widgets6 || { echo "Depends lacks libqt6widgets6"; fail=1; }
+if echo "$depends" | grep -q '^fonts-'; then
+    echo "Depends on a font package:" $(echo "$depends" | grep '^fonts-')
+    fail=1
+fi
 
 # Everything unpacks under /usr, owned by root, with the modes of the install tree.
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)

@@ -28,6 +28,24 @@ TEST(FontFallback, ChoosesTheFirstListedFaceThatDrawsTheWholeSample) {
          {},
          "",
          "DFKai-SB"},
+        {"the kai face the program carries before any other installed one",
+         "DFKai-SB",
+         {"Pelorin Kai", "AR PL UKai TW", "Microsoft JhengHei"},
+         {},
+         "",
+         "Pelorin Kai"},
+        {"the face asked for before the program's own",
+         "DFKai-SB",
+         {"DFKai-SB", "Pelorin Kai"},
+         {},
+         "",
+         "DFKai-SB"},
+        {"the program's own face must draw the sample to be taken",
+         "DFKai-SB",
+         {"AR PL UKai TW"},
+         {"Pelorin Kai"},
+         "",
+         "AR PL UKai TW"},
         {"a Windows face before the Linux ones",
          "DFKai-SB",
          {"Microsoft JhengHei", "Noto Sans CJK TC"},
@@ -52,6 +70,13 @@ TEST(FontFallback, ChoosesTheFirstListedFaceThatDrawsTheWholeSample) {
          {},
          "Some Hei",
          "Liberation Sans"},
+        {"Arial where installed", "Arial", {"Arial", "Pelorin Sans"}, {}, "", "Arial"},
+        {"else the program's own face with Arial's metrics",
+         "Arial",
+         {"Pelorin Sans", "Liberation Sans"},
+         {},
+         "",
+         "Pelorin Sans"},
         {"the platform's own face when nothing fits", "Arial", {}, {}, "Some Hei", ""},
         {"no family named: the platform's own", "", {"DejaVu Sans"}, {}, "", ""},
     };
@@ -71,12 +96,14 @@ TEST(FontFallback, KaiFacesComeFirst) {
         return std::find(list.begin(), list.end(), face) - list.begin();
     };
     EXPECT_EQ(at("DFKai-SB"), 0);
-    EXPECT_LT(at("標楷體"), at("AR PL UKai TW"));
+    EXPECT_LT(at("標楷體"), at("Pelorin Kai"));
+    EXPECT_LT(at("Pelorin Kai"), at("AR PL UKai TW"));
     EXPECT_LT(at("AR PL UKai TW"), at("Microsoft JhengHei"));
     EXPECT_LT(at("Microsoft JhengHei"), at("Noto Sans CJK TC"));
     EXPECT_LT(at("Droid Sans Fallback"), static_cast<long>(list.size()));
     EXPECT_EQ(ui::FontFallback::Candidates("dfkai-sb").front(), "dfkai-sb") << "any case";
-    EXPECT_EQ(ui::FontFallback::Candidates("Arial")[1], "Liberation Sans");
+    EXPECT_EQ(ui::FontFallback::Candidates("Arial")[1], "Pelorin Sans");
+    EXPECT_EQ(ui::FontFallback::Candidates("Arial")[2], "Liberation Sans");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # The Windows release zip as a school unpacks it: one folder named after the release,
 # holding exactly the program (the one this tree built), a README in English and
 # Traditional Chinese that says no installation is needed, the program's licence, and
-# the licences of the runtime linked into it; texts as Notepad reads them (UTF-8 with
-# its mark, CR LF).
+# the licences of the faces it carries and of the runtime linked into it; texts as
+# Notepad reads them (UTF-8 with its mark, CR LF).
 # Usage: release_zip_test.sh ZIP EXE LICENSE
 set -euo pipefail
 zip=$1 exe=$2 license=$3
@@ -21,7 +21,8 @@ with zipfile.ZipFile(zip_path) as archive:
     names = sorted(archive.namelist())
     expected = sorted(f"{release}/{name}" for name in (
         "prj_Pelorin.exe", "README.txt", "LICENSE.txt",
-        "licenses/MinGW-w64-runtime.txt", "licenses/GCC-runtime.txt"))
+        "licenses/MinGW-w64-runtime.txt", "licenses/GCC-runtime.txt",
+        "licenses/ARPHICPL.txt", "licenses/LiberationSans-OFL.txt"))
     if names != expected:
         sys.exit("Members differ:\n  expected " + "\n           ".join(expected)
                  + "\n  got      " + "\n           ".join(names))
@@ -33,7 +34,8 @@ with zipfile.ZipFile(zip_path) as archive:
 
     texts = {}
     for name in ("README.txt", "LICENSE.txt", "licenses/MinGW-w64-runtime.txt",
-                 "licenses/GCC-runtime.txt"):
+                 "licenses/GCC-runtime.txt", "licenses/ARPHICPL.txt",
+                 "licenses/LiberationSans-OFL.txt"):
         data = read(name)
         if not data.startswith(b"\xef\xbb\xbf"):
             failures.append(f"{name}: no UTF-8 mark")
@@ -58,9 +60,11 @@ with open(license_path, encoding="utf-8") as source:
     if texts["LICENSE.txt"] != source.read():
         failures.append("LICENSE.txt is not the program's LICENSE")
 # The runtime's licences, not just any text: winpthreads' and the exception under which
-# GCC's libraries may be linked into a program of any licence.
+# GCC's libraries may be linked into a program of any licence; and the faces' licences.
 for name, phrase in (("licenses/MinGW-w64-runtime.txt", "winpthreads"),
-                     ("licenses/GCC-runtime.txt", "GCC RUNTIME LIBRARY EXCEPTION")):
+                     ("licenses/GCC-runtime.txt", "GCC RUNTIME LIBRARY EXCEPTION"),
+                     ("licenses/ARPHICPL.txt", "ARPHIC PUBLIC LICENSE"),
+                     ("licenses/LiberationSans-OFL.txt", "SIL OPEN FONT LICENSE")):
     if phrase not in texts[name]:
         failures.append(f"{name} lacks {phrase!r}")
 

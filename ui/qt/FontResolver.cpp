@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../EmbeddedFonts.h"
+
 namespace ui::qt {
 
 namespace {
@@ -30,6 +32,18 @@ QString FontResolver::FirstCovering(const QStringList& families, const QString& 
         if (covers) return family;
     }
     return {};
+}
+
+int FontResolver::AddEmbeddedFonts() {
+    int added = 0;
+    for (const EmbeddedFont& font : EmbeddedFonts()) {
+        // The data lives as long as the program: Qt may read it without a copy.
+        const QByteArray data =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(font.Data.data()),
+                                    static_cast<qsizetype>(font.Data.size()));
+        if (QFontDatabase::addApplicationFontFromData(data) >= 0) ++added;
+    }
+    return added;
 }
 
 bool FontResolver::Covers(const std::string& face, std::string_view sample) {

@@ -21,6 +21,10 @@ public:
     [[nodiscard]] bool Covers(const std::string& face, std::string_view sample) override;
     [[nodiscard]] std::string AnyCjkFace(std::string_view sample) override;
 
+    // Makes the faces the program carries known to Qt, beside the installed ones; once
+    // the application object exists. Returns how many it took.
+    static int AddEmbeddedFonts();
+
     // The first installed family of the list whose own glyphs cover every character of
     // `sample`; empty when none does.
     [[nodiscard]] static QString FirstCovering(const QStringList& families, const QString& sample);

@@ -124,7 +124,7 @@ void QtHost::PrepareProcess() {
 #endif
 }
 
-QtHost::QtHost(int& argc, char** argv) {
+QtHost::QtHost(int& argc, char** argv, Faces faces) {
     PrepareProcess();
     StartupLog log{.program = ProgramName(argv)};
     startupLog = &log;
@@ -133,6 +133,7 @@ QtHost::QtHost(int& argc, char** argv) {
     qInstallMessageHandler(log.previous);
     startupLog = nullptr;
     PassOn(log);
+    if (faces == Faces::WithEmbedded) FontResolver::AddEmbeddedFonts();
 }
 
 QtHost::~QtHost() = default;

@@ -27,7 +27,11 @@ private:
 // Runs the scene in Qt 6 Widgets.
 class QtHost final : public Host {
 public:
-    QtHost(int& argc, char** argv);
+    // Which faces the scene may be drawn in: those the program carries and the
+    // installed ones, or (for tests of the fallbacks) the installed ones alone.
+    enum class Faces { WithEmbedded, InstalledOnly };
+
+    QtHost(int& argc, char** argv, Faces faces = Faces::WithEmbedded);
     ~QtHost() override;
 
     [[nodiscard]] const Clock& GetClock() const override { return clock_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "../EmbeddedFonts.h"
 #include "Utf16.h"
 
 namespace ui::win32 {
@@ -46,6 +47,7 @@ std::unique_ptr<Gdiplus::StringFormat> LineFormat() {
 
 FontResolver::FontResolver()
     : dc_(CreateCompatibleDC(nullptr)),
+      embedded_(std::make_unique<Gdiplus::PrivateFontCollection>()),
       format_(LineFormat()),
       measureBitmap_(std::make_unique<Gdiplus::Bitmap>(1, 1, PixelFormat32bppPARGB)),
       measure_(std::make_unique<Gdiplus::Graphics>(measureBitmap_.get())) {
@@ -53,11 +55,41 @@ FontResolver::FontResolver()
     // Glyph edges smoothed without snapping to the pixel grid, as they are drawn: text
     // measured once in DP then keeps its size at every scale.
     measure_->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+
+    for (const EmbeddedFont& font : EmbeddedFonts()) {
+        const auto size = static_cast<DWORD>(font.Data.size());
+        DWORD faces = 0;
+        // GDI copies the data; it only reads it.
+        HANDLE forGdi = AddFontMemResourceEx(const_cast<unsigned char*>(font.Data.data()), size,
+                                             nullptr, &faces);
+        if (!forGdi) continue;
+        // GDI+ reads the data in place, which lives as long as the program.
+        if (embedded_->AddMemoryFont(font.Data.data(), static_cast<INT>(size)) != Gdiplus::Ok) {
+            RemoveFontMemResourceEx(forGdi);
+            continue;
+        }
+        embeddedForGdi_.push_back(forGdi);
+        embeddedFamilies_.push_back(Widen(font.Family));
+    }
 }
 
 FontResolver::~FontResolver() {
     fonts_.clear();
+    embedded_.reset();
+    for (HANDLE font : embeddedForGdi_) RemoveFontMemResourceEx(font);
     if (dc_) DeleteDC(dc_);
+}
+
+bool FontResolver::IsEmbedded(std::wstring_view face) const {
+    return std::any_of(
+        embeddedFamilies_.begin(), embeddedFamilies_.end(), [face](const std::wstring& family) {
+            return CompareStringOrdinal(family.data(), static_cast<int>(family.size()), face.data(),
+                                        static_cast<int>(face.size()), TRUE) == CSTR_EQUAL;
+        });
+}
+
+const Gdiplus::FontCollection* FontResolver::CollectionOf(std::wstring_view face) const {
+    return IsEmbedded(face) ? embedded_.get() : nullptr;
 }
 
 bool FontResolver::Covers(const std::string& face, std::string_view sample) {
@@ -67,15 +99,29 @@ bool FontResolver::Covers(const std::string& face, std::string_view sample) {
 bool FontResolver::CoversWide(const std::wstring& face, std::wstring_view sample) const {
     if (!dc_ || face.empty() || face.size() >= LF_FACESIZE) return false;
     // Enumerating by name finds only installed families: CreateFont would quietly
-    // substitute another face instead.
+    // substitute another face instead. The program's own faces are not enumerated;
+    // the face GDI selected says whether it took one.
     LOGFONTW lf = LogFont(face, DEFAULT_CHARSET);
-    bool installed = false;
-    EnumFontFamiliesExW(dc_, &lf, NoteFound, reinterpret_cast<LPARAM>(&installed), 0);
-    if (!installed) return false;
+    const bool embedded = IsEmbedded(face);
+    if (!embedded) {
+        bool installed = false;
+        EnumFontFamiliesExW(dc_, &lf, NoteFound, reinterpret_cast<LPARAM>(&installed), 0);
+        if (!installed) return false;
+    }
 
     HFONT font = CreateFontIndirectW(&lf);
     if (!font) return false;
     HGDIOBJ previous = SelectObject(dc_, font);
+    if (embedded) {
+        std::wstring selected(LF_FACESIZE, L'\0');
+        const bool named = GetTextFaceW(dc_, LF_FACESIZE, selected.data()) > 0;
+        selected.resize(std::wcslen(selected.c_str()));
+        if (!named || selected != face) {
+            SelectObject(dc_, previous);
+            DeleteObject(font);
+            return false;
+        }
+    }
     std::wstring glyphs(sample);
     std::vector<WORD> indices(glyphs.size());
     const DWORD done = glyphs.empty()
@@ -89,7 +135,7 @@ bool FontResolver::CoversWide(const std::wstring& face, std::wstring_view sample
         if (index == 0xFFFF) return false;
     }
     // GDI+ must be able to open the family too.
-    const Gdiplus::FontFamily family(face.c_str());
+    const Gdiplus::FontFamily family(face.c_str(), CollectionOf(face));
     return family.IsAvailable() == TRUE;
 }
 
@@ -112,8 +158,10 @@ const Gdiplus::Font& FontResolver::Font(const FontFace& face) {
     if (it == fonts_.end()) {
         std::unique_ptr<Gdiplus::Font> created;
         if (!face.Face.empty()) {
-            created = std::make_unique<Gdiplus::Font>(
-                Widen(face.Face).c_str(), face.Size, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+            const std::wstring name = Widen(face.Face);
+            created =
+                std::make_unique<Gdiplus::Font>(name.c_str(), face.Size, Gdiplus::FontStyleRegular,
+                                                Gdiplus::UnitPixel, CollectionOf(name));
         }
         // No face, or one GDI+ cannot open: whatever GDI+ calls sans serif, better a
         // wrong face than no text.

@@ -15,7 +15,8 @@ namespace ui::win32 {
 // The faces the layer chooses as GDI+ fonts, and what GDI and GDI+ know about them:
 // advances, line heights, and which installed faces hold which characters. GDI+ never
 // falls back to another face for a missing glyph, so a face is only taken when its
-// own glyphs cover the sample. Each font is made once and kept. Needs a running
+// own glyphs cover the sample. The faces the program carries join the installed ones,
+// for this process alone. Each font is made once and kept. Needs a running
 // GdiplusSession.
 class FontResolver final : public TextMeasure {
 public:
@@ -37,8 +38,17 @@ public:
 
 private:
     [[nodiscard]] bool CoversWide(const std::wstring& face, std::wstring_view sample) const;
+    // Whether the face is one the program carries and could load.
+    [[nodiscard]] bool IsEmbedded(std::wstring_view face) const;
+    // Where GDI+ finds a face: the program's own collection, or the installed one.
+    [[nodiscard]] const Gdiplus::FontCollection* CollectionOf(std::wstring_view face) const;
 
     HDC dc_ = nullptr;
+    // The faces the program carries: GDI+ draws and measures them from its collection,
+    // GDI tells which characters they hold.
+    std::unique_ptr<Gdiplus::PrivateFontCollection> embedded_;
+    std::vector<HANDLE> embeddedForGdi_;
+    std::vector<std::wstring> embeddedFamilies_;
     std::unique_ptr<Gdiplus::StringFormat> format_;
     // Text is measured on a bitmap of its own, so labels can fit before any window exists.
     std::unique_ptr<Gdiplus::Bitmap> measureBitmap_;
