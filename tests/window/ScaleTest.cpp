@@ -208,21 +208,23 @@ TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
                          << wedgeInk->height() << " px, not about " << wedge
                          << " square, or the client " << ::testing::PrintToString(start.Client())
                          << " is not on the work area";
-    // The hand pictures too: their ink as large as the picture files hold it, fitted to
-    // their boxes at that scale.
-    for (const auto& [file, box] : {std::pair{"LeftHandUp.png", scene::LeftPicture},
-                                    std::pair{"RightHandUp.png", scene::RightPicture}}) {
-        SCOPED_TRACE(file);
-        const auto expected = InkDrawn(file, box, e);
-        ASSERT_TRUE(expected) << "no ink in " << file;
+    // The hand pictures too: their ink as large as the drawing holds it, fitted to their
+    // boxes at that scale. The finest rendering tells where the drawing's ink lies; the
+    // program may draw from the coarsest.
+    for (const auto& [name, box] : {std::pair{"LeftHandUp", scene::LeftPicture},
+                                    std::pair{"RightHandUp", scene::RightPicture}}) {
+        SCOPED_TRACE(name);
+        const auto expected = InkDrawn((std::string(name) + "@2x.png").c_str(), box, e);
+        const auto coarse = InkDrawn((std::string(name) + ".png").c_str(), box, e);
+        ASSERT_TRUE(expected && coarse) << "no ink in the renderings of " << name;
         const auto ink = start.Bounds(Drawn(box, e).adjusted(-2, -2, 2, 2), scene::IsNotWhite);
         ASSERT_TRUE(ink) << "no picture drawn";
         const QRectF& inked = expected->Ink;
-        std::printf("%s: ink %dx%d px, expected %.1fx%.1f\n", file, ink->width(), ink->height(),
+        std::printf("%s: ink %dx%d px, expected %.1fx%.1f\n", name, ink->width(), ink->height(),
                     inked.width(), inked.height());
         // Scaling blends each edge with its neighbours: ink spreads out or fades by up
-        // to one of the file's pixels either side, and at least one of the screen's.
-        const double edges = 2 * std::max(expected->PixelSize, 1.0);
+        // to one of the rendering's pixels either side, and at least one of the screen's.
+        const double edges = 2 * std::max(coarse->PixelSize, 1.0);
         EXPECT_NEAR(ink->width(), inked.width(), edges);
         EXPECT_NEAR(ink->height(), inked.height(), edges);
     }
