@@ -203,7 +203,10 @@ clean-windows:
 # puppeteer-core from npm (tests/web/package-lock.json), offline play included.
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8000
-WEB_PACKAGES := cmake make emscripten python3
+# The page brings the faces the other hosts carry, cut the same way (the native g++
+# builds the program that lists the characters the game shows), as WOFF2 files, whose
+# Brotli compression fontTools takes from python3-brotli.
+WEB_PACKAGES := cmake make emscripten python3 g++ $(FONT_BUILD_PACKAGES) python3-brotli
 # Chromium for the browser tests, Node.js to drive it; the fonts the page falls back
 # to, as in the native tests. npm comes with some builds of Node.js (which then
 # conflict with Debian's npm package): Debian's only where there is none.

@@ -66,11 +66,27 @@ add_custom_command(OUTPUT ${kai_characters} ${sans_characters}
     DEPENDS ${scene_characters_target} ${scene_characters}
     COMMENT "Listing the characters the game shows" VERBATIM)
 
+# The web page brings the same faces as WOFF2 files (cmake/Web.cmake puts them in its
+# site), whose Brotli compression fontTools takes from Debian's python3-brotli.
+set(PELORIN_FONT_WOFF2)
+set(woff2_arguments)
+if(EMSCRIPTEN)
+    execute_process(COMMAND ${PELORIN_FONT_PYTHON} -c "import brotli"
+                    RESULT_VARIABLE brotli_missing OUTPUT_QUIET ERROR_QUIET)
+    if(brotli_missing)
+        message(FATAL_ERROR "${PELORIN_FONT_PYTHON} cannot import brotli, which WOFF2 needs "
+                            "(make web-deps installs Debian's python3-brotli)")
+    endif()
+    set(PELORIN_FONT_WOFF2 ${PELORIN_FONT_DIR}/PelorinKai.woff2
+                           ${PELORIN_FONT_DIR}/PelorinSans.woff2)
+    set(woff2_arguments --woff2-dir ${PELORIN_FONT_DIR})
+endif()
+
 set(EMBEDDED_FONTS_CPP ${PELORIN_FONT_DIR}/EmbeddedFonts.cpp)
 add_custom_command(OUTPUT ${EMBEDDED_FONTS_CPP} ${PELORIN_FONT_DIR}/PelorinKai.ttf
-                          ${PELORIN_FONT_DIR}/PelorinSans.ttf
+                          ${PELORIN_FONT_DIR}/PelorinSans.ttf ${PELORIN_FONT_WOFF2}
     COMMAND ${PELORIN_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/fonts/make_subsets.py
-            --cpp ${EMBEDDED_FONTS_CPP} --out-dir ${PELORIN_FONT_DIR}
+            --cpp ${EMBEDDED_FONTS_CPP} --out-dir ${PELORIN_FONT_DIR} ${woff2_arguments}
             --face kai ${PELORIN_KAI_SOURCE} ${PELORIN_KAI_FACE_NUMBER} ${kai_characters}
                    "Pelorin Kai"
             --face sans ${PELORIN_SANS_SOURCE} 0 ${sans_characters} "Pelorin Sans"

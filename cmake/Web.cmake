@@ -33,7 +33,7 @@ if(EXISTS /usr/share/nodejs/acorn)
         "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 endif()
 
-# The page's own files, as they are, and the faces it brings (page/fonts.css).
+# The page's own files, as they are, and any other faces it brings (page/fonts.css).
 file(GLOB_RECURSE web_page_files CONFIGURE_DEPENDS RELATIVE ${PELORIN_WEB_PAGE}
     ${PELORIN_WEB_PAGE}/*.html ${PELORIN_WEB_PAGE}/*.css ${PELORIN_WEB_PAGE}/*.js
     ${PELORIN_WEB_PAGE}/*.webmanifest ${PELORIN_WEB_PAGE}/icons/*.png
@@ -46,6 +46,23 @@ foreach(file IN LISTS web_page_files)
     list(APPEND web_site_files ${PELORIN_WEB_SITE}/${file})
 endforeach()
 
+# The faces the program carries, cut at build time as for the other hosts (cmake/Fonts.cmake),
+# as WOFF2 files that page/fonts.css declares, and their licences beside them.
+foreach(face IN LISTS PELORIN_FONT_WOFF2)
+    get_filename_component(name ${face} NAME)
+    add_custom_command(OUTPUT ${PELORIN_WEB_SITE}/fonts/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${face} ${PELORIN_WEB_SITE}/fonts/${name}
+        DEPENDS ${face} VERBATIM)
+    list(APPEND web_site_files ${PELORIN_WEB_SITE}/fonts/${name})
+endforeach()
+foreach(licence IN LISTS PELORIN_FONT_LICENCES)
+    get_filename_component(name ${licence} NAME)
+    add_custom_command(OUTPUT ${PELORIN_WEB_SITE}/fonts/licenses/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${licence} ${PELORIN_WEB_SITE}/fonts/licenses/${name}
+        DEPENDS ${licence} VERBATIM)
+    list(APPEND web_site_files ${PELORIN_WEB_SITE}/fonts/licenses/${name})
+endforeach()
+
 # The service worker lists every file of the site and changes whenever one does.
 add_custom_command(OUTPUT ${PELORIN_WEB_SITE}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${PELORIN_WEB_SITE}
@@ -55,3 +72,6 @@ add_custom_command(OUTPUT ${PELORIN_WEB_SITE}/sw.js
             ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
     COMMENT "Listing the page's files for its offline cache" VERBATIM)
 add_custom_target(web_site ALL DEPENDS ${PELORIN_WEB_SITE}/sw.js)
+# The faces are cut once, for the C++ data of the fonts' library: the site's copies of
+# them wait for that, rather than cut them a second time at the same moment.
+add_dependencies(web_site pelorin_fonts)

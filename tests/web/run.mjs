@@ -3,15 +3,21 @@
 // Each run serves the site on 127.0.0.1 itself, opens the page as a person would and
 // reads what it shows from screenshots (kept under DIR) and from the stage's pixels.
 import assert from 'node:assert/strict';
-import {join} from 'node:path';
+import {readFileSync, readdirSync} from 'node:fs';
+import {mkdtemp, rm, writeFile} from 'node:fs/promises';
+import {tmpdir} from 'node:os';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
 import {cssPoint, launch, open, shot, stage, waitShown} from './lib/browser.mjs';
 import {
   CAPTION, CUE_STEP, PAGE_GREY, WHITE, YELLOW, at, boxes, comparePicture, count, extent, fit,
-  is, near, pictures,
+  is, near, pictures, pixelsIn,
 } from './lib/scene.mjs';
+import {pixel} from './lib/png.mjs';
 import {serve} from './lib/server.mjs';
 
+const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const args = Object.fromEntries(process.argv.slice(3).map((a) => a.replace(/^--/, '').split('=')));
 const name = process.argv[2];
 
@@ -212,6 +218,103 @@ function checkRoundEnd(s, side) {
   assert.ok(count(s, f, (c) => !is.white(c)) < 10, 'the other picture hidden');
 }
 
+// The faces the program carries, as the page brings them: file names in fonts/ and
+// family names in fonts.css.
+const FACES = {kai: {file: 'PelorinKai.woff2', family: 'Pelorin Kai'},
+               sans: {file: 'PelorinSans.woff2', family: 'Pelorin Sans'}};
+
+// Notes, from the page's first script on, which faces the page had loaded when the game
+// measured its first text, and the font each text was measured and drawn in.
+function watchText() {
+  const log = window.textLog = {facesAtFirstMeasure: null, measured: {}, drawn: {}};
+  const proto = CanvasRenderingContext2D.prototype;
+  const measure = proto.measureText;
+  const fill = proto.fillText;
+  proto.measureText = function(text) {
+    if (!log.facesAtFirstMeasure) {
+      log.facesAtFirstMeasure =
+          [...document.fonts].map((f) => ({family: f.family.replace(/"/g, ''), status: f.status}));
+    }
+    log.measured[text] = this.font;
+    return measure.call(this, text);
+  };
+  proto.fillText = function(text, ...rest) {
+    log.drawn[text] = this.font;
+    return fill.call(this, text, ...rest);
+  };
+}
+
+// The face a canvas font names first.
+const firstFace = (font) => font && font.replace(/^[\d.]+px /, '').split(',')[0].replace(/"/g, '');
+
+// What the game drew each of its texts in, and "Time Up" in (measured at the start, shown
+// only at a round's end), after the start scene is shown.
+async function textFaces(page) {
+  const log = await page.evaluate(() => window.textLog);
+  const faces = Object.fromEntries(Object.entries(log.drawn).map(([t, f]) => [t, firstFace(f)]));
+  faces['Time Up'] = firstFace(log.measured['Time Up']);
+  return {faces, facesAtFirstMeasure: log.facesAtFirstMeasure};
+}
+
+// A text drawn alone in black on a canvas of its own in each font: the digest of each
+// drawing (the same for the same glyphs drawn the same way), how many pixels each inks,
+// and how many of those the others leave bare, there and all around.
+function drawAlone(page, fonts, text) {
+  return page.evaluate(async (fonts, text) => {
+    const drawings = [];
+    for (const font of fonts) {
+      const c = document.createElement('canvas');
+      c.width = 640;
+      c.height = 96;
+      const ctx = c.getContext('2d');
+      ctx.font = font;
+      ctx.fillStyle = '#000';
+      ctx.fillText(text, 8, 72);
+      const data = ctx.getImageData(0, 0, c.width, c.height).data;
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', data));
+      drawings.push({data, digest: [...digest].map((b) => b.toString(16).padStart(2, '0')).join('')});
+    }
+    // Inked: more than half covered. Matched: the other drawing inks the same pixel or
+    // one beside it.
+    const inked = (d, x, y) => x >= 0 && y >= 0 && x < 640 && y < 96 && d.data[(y * 640 + x) * 4 + 3] > 128;
+    const ink = drawings.map(() => 0);
+    const unmatched = drawings.map(() => 0);
+    for (let y = 0; y < 96; ++y) {
+      for (let x = 0; x < 640; ++x) {
+        drawings.forEach((d, k) => {
+          if (!inked(d, x, y)) return;
+          ++ink[k];
+          const near = (o) => [-1, 0, 1].some((dy) => [-1, 0, 1].some((dx) => inked(o, x + dx, y + dy)));
+          if (!drawings.every(near)) ++unmatched[k];
+        });
+      }
+    }
+    return {digests: drawings.map((d) => d.digest), ink, unmatched};
+  }, fonts, text);
+}
+
+// The button's phrases, one to a line, and every text of the start scene in the kai face.
+const BUTTON_LINES = ['開始遊戲', '按要求舉手'];
+const KAI_TEXTS = ['左手', '右手', 'Sovrati', '計時區', ...BUTTON_LINES];
+
+// A device with no face of its own but DejaVu: neither the kai face nor Arial, nor any
+// face with Chinese glyphs. It renders text by this machine's rules (fontconfig's
+// conf.d), so that the same face draws the same pixels on both.
+async function bareDevice() {
+  const dir = await mkdtemp(join(tmpdir(), 'pelorin-fonts-'));
+  await writeFile(join(dir, 'fonts.conf'), `<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+  <reset-dirs/>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>${dir}/cache</cachedir>
+</fontconfig>
+`);
+  return {env: {...process.env, FONTCONFIG_FILE: join(dir, 'fonts.conf')},
+          remove: () => rm(dir, {recursive: true, force: true})};
+}
+
 const tests = {
   // The page as it opens: the window's caption as its title, the stage in the middle of
   // a grey page at the largest scale that fits, no frame, the whole start scene.
@@ -393,6 +496,107 @@ const tests = {
     checkRoundEnd(await shot(page, artifacts, 'offline-round-end'), side);
   },
 
+  // The faces the program carries, brought by the page as WOFF2 with their licences,
+  // loaded before the game measures its first text and cached for use offline; the game
+  // takes them where the device lacks the faces its scene names, as on the desktop.
+  // Here the kai face is missing and Arial is not (fonts-liberation2 stands in for it);
+  // on a bare device both are missing, and the scene looks the same.
+  async fonts({browser, server, artifacts, chromium, site}) {
+    for (const face of Object.values(FACES)) {
+      const data = readFileSync(join(site, 'fonts', face.file));
+      assert.equal(data.subarray(0, 4).toString('latin1'), 'wOF2', `${face.file} is WOFF2`);
+    }
+    const licences = readdirSync(join(ROOT, 'fonts', 'licenses'));
+    assert.ok(licences.length >= 2, 'a licence for each face');
+    for (const name of licences) {
+      assert.ok(readFileSync(join(site, 'fonts', 'licenses', name))
+                    .equals(readFileSync(join(ROOT, 'fonts', 'licenses', name))),
+                `the site's ${name} is the faces' licence`);
+    }
+
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(watchText);
+    const errors = await open(page, server.url);
+    assert.deepEqual([...errors], [], 'errors on the page');
+    const here = await textFaces(page);
+    // Both faces were loaded when the game measured its first text.
+    assert.deepEqual(here.facesAtFirstMeasure,
+                     Object.values(FACES).map((f) => ({family: f.family, status: 'loaded'})),
+                     'the faces loaded before the first text was measured');
+    const want = Object.fromEntries(KAI_TEXTS.map((t) => [t, FACES.kai.family]));
+    assert.deepEqual(here.faces, {...want, 'Time Up': 'Arial'}, 'the faces taken here');
+    for (const face of Object.values(FACES)) {
+      assert.ok(server.requests.includes('/fonts/' + face.file), `${face.file} fetched`);
+    }
+    const foreign = errors.requests.filter((u) => !u.startsWith(server.url) && !u.startsWith('blob:'));
+    assert.deepEqual(foreign, [], 'requests beyond the page\'s own files');
+    // The offline cache holds the faces and their licences.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cached = await page.evaluate(async () => {
+      const urls = [];
+      for (const key of await caches.keys()) {
+        for (const r of await (await caches.open(key)).keys()) urls.push(new URL(r.url).pathname);
+      }
+      return urls;
+    });
+    for (const file of [...Object.values(FACES).map((f) => f.file),
+                        ...licences.map((n) => 'licenses/' + n)]) {
+      assert.ok(cached.includes('/fonts/' + file), `fonts/${file} in the offline cache`);
+    }
+    const shown = await shot(page, artifacts, 'fonts-here');
+    checkStartScene(shown, 'here');
+
+    // The subsets draw the glyphs of the faces they were cut from, which this device
+    // has under their own names: ink where those ink, and not boxes. The browser shades
+    // the edges of an installed kai face a little differently from those of a page's
+    // face, hence "beside"; another face's glyphs (AR PL UMing's, say) leave most of
+    // their ink unmatched.
+    const drawnHere = {};
+    for (const [text, face, source] of [...BUTTON_LINES.map((t) => [t, FACES.kai, 'AR PL UKai TW']),
+                                        ['Time Up', FACES.sans, 'Liberation Sans']]) {
+      const r = await drawAlone(page, [`48px "${face.family}"`, `48px "${source}"`], text);
+      drawnHere[text] = r.digests[0];
+      assert.ok(r.ink[0] > 500, `${text}: inked in ${face.family} (${r.ink[0]} pixels)`);
+      assert.deepEqual(r.unmatched, [0, 0],
+                       `${text}: ${face.family} draws as ${source} (ink ${r.ink})`);
+    }
+
+    const bare = await bareDevice();
+    const other = await launch(chromium, {env: bare.env});
+    try {
+      const page2 = await other.browser.newPage();
+      await page2.evaluateOnNewDocument(watchText);
+      const errors2 = await open(page2, server.url);
+      assert.deepEqual([...errors2], [], 'errors on the page, bare device');
+      const there = await textFaces(page2);
+      assert.deepEqual(there.faces, {...want, 'Time Up': FACES.sans.family},
+                       'the faces taken on a bare device');
+      // The device has no kai glyphs of its own: without the page's face, the button's
+      // text would stand in something else entirely.
+      for (const text of BUTTON_LINES) {
+        const own = await drawAlone(page2, ['48px "AR PL UKai TW", sans-serif'], text);
+        assert.notEqual(own.digests[0], drawnHere[text], `${text}: the bare device has a kai face`);
+      }
+      for (const text of [...BUTTON_LINES, 'Time Up']) {
+        const face = text === 'Time Up' ? FACES.sans : FACES.kai;
+        const drawn = await drawAlone(page2, [`48px "${face.family}"`], text);
+        assert.equal(drawn.digests[0], drawnHere[text], `${text}: the same glyphs on a bare device`);
+      }
+      const s = await shot(page2, artifacts, 'fonts-bare-device');
+      checkStartScene(s, 'bare device');
+      // The button, its two lines of text in the kai face, pixel for pixel as here.
+      let differ = 0;
+      for (const {x, y, c} of pixelsIn(s, boxes.button)) {
+        const here = pixel(shown.image, x, y);
+        if (c.some((v, i) => v !== here[i])) ++differ;
+      }
+      assert.equal(differ, 0, 'the button as drawn here, on a bare device');
+    } finally {
+      await other.close();
+      await bare.remove();
+    }
+  },
+
   // The stage at device pixel ratios 1, 1.5 and 2: its canvas has a pixel for each of
   // the screen's, and the scene is the same.
   async pixel_ratio({browser, server, artifacts}) {
@@ -423,7 +627,8 @@ const server = await serve(args.site);
 const {browser, close} = await launch(args.chromium);
 let failed = false;
 try {
-  await test({browser, server, artifacts: join(args.artifacts, name)});
+  await test({browser, server, artifacts: join(args.artifacts, name), chromium: args.chromium,
+              site: args.site});
   console.log(`web_${name}: passed`);
 } catch (e) {
   failed = true;

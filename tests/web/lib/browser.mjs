@@ -7,10 +7,12 @@ import puppeteer from 'puppeteer-core';
 
 import {decodePng} from './png.mjs';
 
-export async function launch(chromium) {
+// `env`: the browser's environment, when it is to differ from this process's.
+export async function launch(chromium, {env} = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'pelorin-web-'));
   const browser = await puppeteer.launch({
     executablePath: chromium,
+    env: env || process.env,
     headless: true,
     userDataDir: profile,
     // Containers often have a small /dev/shm, which Chromium would otherwise fill.

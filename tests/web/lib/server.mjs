@@ -12,6 +12,7 @@ const TYPES = {
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
   '.woff2': 'font/woff2',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
 export async function serve(site) {
@@ -26,7 +27,7 @@ export async function serve(site) {
     }
     try {
       const body = await readFile(file);
-      res.writeHead(200, {'Content-Type': TYPES[extname(file)] || 'application/octet-stream'});
+      res.writeHead(200, {'Content-Type': TYPES[extname(file).toLowerCase()] || 'application/octet-stream'});
       res.end(body);
     } catch {
       res.writeHead(404).end();
