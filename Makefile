@@ -211,6 +211,8 @@ WEB_PACKAGES := cmake make emscripten python3 g++ $(FONT_BUILD_PACKAGES) python3
 # to, as in the native tests. npm comes with some builds of Node.js (which then
 # conflict with Debian's npm package): Debian's only where there is none.
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium nodejs fonts-arphic-ukai fonts-liberation2
+# The faces test's bare device has no face but DejaVu.
+WEB_TEST_PACKAGES += fonts-dejavu-core
 # Emscripten's JavaScript optimizer loads acorn from Debian's own Node.js modules.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 WEB_CMAKE := $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \

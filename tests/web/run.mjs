@@ -488,6 +488,9 @@ const tests = {
     await waitShown(page);
     assert.equal(await page.title(), CAPTION);
     assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'served by the cache');
+    // The faces too.
+    assert.deepEqual(await page.evaluate(() => [...document.fonts].map((f) => f.status)),
+                     Object.values(FACES).map(() => 'loaded'), 'the faces loaded from the cache');
     checkStartScene(await shot(page, artifacts, 'offline-start'), 'offline');
     await recordRound(page, FIRST_REVEAL);
     await click(page, ...center(boxes.button));
