@@ -1,5 +1,6 @@
 // The web page in headless Chromium during a round's cue, for the README: served on
-// 127.0.0.1 and driven as the browser tests do (tests/web/lib).
+// 127.0.0.1 and driven as the browser tests do (tests/web/lib), in a window wider than
+// the stage, so that the grey page shows beside it.
 //   node scripts/browser-picture.mjs SITE CHROMIUM OUT.png
 import {writeFile} from 'node:fs/promises';
 
@@ -16,7 +17,7 @@ const server = await serve(site);
 const {browser, close} = await launch(chromium);
 try {
   const page = await browser.newPage();
-  await open(page, server.url, {width: 1100, height: 800, deviceScaleFactor: 1});
+  await open(page, server.url, {width: 1280, height: 800, deviceScaleFactor: 1});
   const [x, y] = cssPoint(await stage(page), ...START);
   await page.mouse.click(x, y);
   await new Promise((r) => setTimeout(r, SHOT_AFTER_PRESS));
