@@ -130,6 +130,17 @@ pictures-deps:
 pictures: pictures-deps
 	Brizzam_Image/render.sh
 
+# `make round-pictures`: the README's pictures of a round, taken from the real programs
+# (scripts/round-pictures.sh, which also installs these itself): xwd (x11-apps) grabs
+# the animation's frames, ImageMagick the screenshots and the GIF.
+ROUND_PICTURE_PACKAGES := xvfb openbox xdotool imagemagick x11-apps x11-utils
+
+.PHONY: round-pictures
+
+round-pictures:
+	$(call install_missing,$(ROUND_PICTURE_PACKAGES))
+	scripts/round-pictures.sh
+
 # `make bench`: real-time figures of the program in a real window, printed as one table.
 BENCH_BUILD ?= build-bench
 

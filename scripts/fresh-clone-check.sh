@@ -174,6 +174,7 @@ if [ $do_commands = 1 ]; then
     step make-test-web "$clone" make test-web
     step make-bench "$clone" make bench
     step screenshot "$clone" scripts/screenshot.sh "$out/start-window.png"
+    step round-pictures "$clone" scripts/round-pictures.sh
     [ $failures -eq 0 ] && rm -rf "$clone"
 fi
 
