@@ -7,6 +7,7 @@
 #include "../PaintObserver.h"
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
+#include "../ScreenPlan.h"
 #include "ScenePainter.h"
 
 namespace ui::qt {
@@ -45,6 +46,8 @@ protected:
 
 private:
     void Invalidate(const RectF& area) override;
+    // Sends to the screen what the requests since the last call changed.
+    void UpdateChanges();
     void UpdateOuterWidth();
     [[nodiscard]] PointF ToDp(const QPointF& p) const;
     [[nodiscard]] int QtPixels(float dp) const;
@@ -67,6 +70,9 @@ private:
     // A press on the inactive window has run the activation that the window manager
     // has yet to report.
     bool activatedByPress_ = false;
+    ScreenPlan screen_;
+    // The first request of the batch UpdateChanges has yet to look at.
+    std::optional<Nanos> batchStart_;
     std::optional<Nanos> firstChange_;
 };
 
