@@ -265,8 +265,8 @@ void FormWindow::InvalidateChanges() {
     if (!screen_.Pending()) return;
     const float s = Scale();
     const RectF client{0, 0, form_.ClientWidth(), form_.ClientHeight()};
-    const std::vector<RectF> changes =
-        screen_.Changes(planner_.Plan(form_, client, ThemeMetrics(painter_.Buttons(), s, window_, dpi_)));
+    const std::vector<RectF> changes = screen_.Changes(
+        planner_.Plan(form_, client, ThemeMetrics(painter_.Buttons(), s, window_, dpi_)));
     const std::optional<Nanos> batch = std::exchange(batchStart_, std::nullopt);
     if (changes.empty()) return;
     if (!firstChange_) firstChange_ = batch;
@@ -319,14 +319,14 @@ void FormWindow::Paint() {
     EndPaint(window_, &ps);
     if (observer_) {
         const float s = Scale();
-        observer_->Painted({.bounds = {static_cast<float>(bounds.left) / s,
-                                       static_cast<float>(bounds.top) / s,
-                                       static_cast<float>(bounds.right - bounds.left) / s,
-                                       static_cast<float>(bounds.bottom - bounds.top) / s},
-                            .area = area / (double{s} * double{s}),
-                            .firstChange = std::exchange(firstChange_, std::nullopt),
-                            .start = start,
-                            .end = scheduler_.Now()});
+        observer_->Painted(
+            {.bounds = {static_cast<float>(bounds.left) / s, static_cast<float>(bounds.top) / s,
+                        static_cast<float>(bounds.right - bounds.left) / s,
+                        static_cast<float>(bounds.bottom - bounds.top) / s},
+             .area = area / (double{s} * double{s}),
+             .firstChange = std::exchange(firstChange_, std::nullopt),
+             .start = start,
+             .end = scheduler_.Now()});
     }
 }
 
@@ -344,7 +344,8 @@ void FormWindow::PaintPart(HDC screen, HDC buffer, const RECT& part) {
         const RectF dirtyDp{static_cast<float>(part.left) / s, static_cast<float>(part.top) / s,
                             static_cast<float>(width) / s, static_cast<float>(height) / s};
         const ThemeMetrics theme(painter_.Buttons(), s, window_, dpi_);
-        painter_.Paint(g, planner_.Plan(form_, dirtyDp, theme), PaintTarget{s, part, window_, dpi_});
+        painter_.Paint(g, planner_.Plan(form_, dirtyDp, theme),
+                       PaintTarget{s, part, window_, dpi_});
     }
     BitBlt(screen, part.left, part.top, width, height, buffer, part.left, part.top, SRCCOPY);
 }
