@@ -46,6 +46,8 @@ constexpr std::int64_t leadNs = 30 * msNs;
 constexpr std::int64_t missedNs = 500 * msNs;
 // Before the first click: the window mapped, activated and painted.
 constexpr std::int64_t settleNs = 2000 * msNs;
+// Before the cue, when the rows it will change are taken as they stand.
+constexpr std::int64_t baselineNs = 400 * msNs;
 // After an answer, before the next press.
 constexpr std::int64_t pauseNs = 400 * msNs;
 
@@ -119,7 +121,9 @@ struct Figures {
     std::vector<double> answerMs;
     // Each pie frame: from its due time to the first change of the pie's box after it.
     std::vector<double> frameMs;
+    // Steps that never showed, and rounds whose cue the probe woke too late to time.
     int missed = 0;
+    int probeLate = 0;
 };
 
 std::string WindowName(Display* display, Window w) {
@@ -252,10 +256,13 @@ std::optional<Figures> Play(Display* display, int rounds, const std::string& tit
         const std::int64_t cueDue = t0 + cueDelayMs * msNs;
         const std::int64_t answerDue = cueDue + std::int64_t{rounds::RevealDelay(press)} * msNs;
         // What the press changed has settled well before the cue.
-        SleepUntil(cueDue - 2 * leadNs);
+        SleepUntil(cueDue - baselineNs);
         cue.Changed(x, y);
         pieBox.Changed(x, y);
         answer.Changed(x, y);
+        // A probe kept off the processors past the cue cannot tell when it came.
+        const bool probeLate = NowNs() > cueDue - leadNs;
+        if (probeLate) ++f.probeLate;
         std::optional<std::int64_t> cueSeen;
         std::optional<std::int64_t> answerSeen;
         std::vector<std::int64_t> pieChanges;
@@ -270,7 +277,9 @@ std::optional<Figures> Play(Display* display, int rounds, const std::string& tit
             // A late wake-up does not make the probe grab twice in a row.
             if (tick < NowNs()) tick = NowNs() + pollNs;
         }
-        if (cueSeen) {
+        if (probeLate) {
+            // Nothing of this round counts.
+        } else if (cueSeen) {
             f.cueMs.push_back(Ms(*cueSeen - cueDue));
         } else {
             ++f.missed;
@@ -370,6 +379,10 @@ int main(int argc, char** argv) {
     if (program->missed + base->missed > 0) {
         std::fprintf(stderr, "probe: %d steps of %s and %d of %s never showed\n", program->missed,
                      name.c_str(), base->missed, baseName.c_str());
+    }
+    if (program->probeLate + base->probeLate > 0) {
+        std::fprintf(stderr, "probe: woke too late to time %d cues of %s and %d of %s\n",
+                     program->probeLate, name.c_str(), base->probeLate, baseName.c_str());
     }
     XCloseDisplay(display);
     return 0;

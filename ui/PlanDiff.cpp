@@ -8,8 +8,6 @@ namespace ui {
 
 namespace {
 
-// Past every edge a rasterizer's antialiasing may touch.
-constexpr float antialiasRim = 1;
 // How far, in parts of the font's size, a glyph may reach past its line's box: an
 // italic's overhang, an accent above the ascent.
 constexpr float glyphOverhang = 0.25F;
@@ -38,7 +36,7 @@ bool Meet(const RectF& a, const RectF& b) {
 }  // namespace
 
 RectF PaintedBounds(const Primitive& primitive) {
-    const RectF box = std::visit(
+    return std::visit(
         [](const auto& p) -> RectF {
             using T = std::decay_t<decltype(p)>;
             if constexpr (std::is_same_v<T, FillRectangle> || std::is_same_v<T, PictureDraw>) {
@@ -55,7 +53,6 @@ RectF PaintedBounds(const Primitive& primitive) {
             }
         },
         primitive);
-    return box.Inflated(antialiasRim);
 }
 
 std::vector<RectF> ChangedAreas(const PaintPlan& shown, const PaintPlan& next) {

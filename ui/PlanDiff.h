@@ -10,8 +10,9 @@
 namespace ui {
 
 // The box, in client DP, that a primitive's pixels can reach: its geometry, the outer
-// half of its pen, and a margin for the antialiased rim and for glyphs that reach past
-// their line's advance.
+// half of its pen, and a margin for glyphs that reach past their line's advance. A
+// host rounds it out to whole pixels, and adds the rim that antialiasing touches when
+// it draws the scene scaled.
 [[nodiscard]] RectF PaintedBounds(const Primitive& primitive);
 
 // The areas where `shown` and `next`, both plans of the same clip, put different
