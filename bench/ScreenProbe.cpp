@@ -212,8 +212,16 @@ std::int64_t Click(Display* display, int x, int y) {
     return sent;
 }
 
+// Windows come and go while the probe looks through the tree: one that has gone by the
+// time it is asked about is no error of the probe's.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 std::optional<Figures> Play(Display* display, int rounds, const std::string& title,
                             const std::string& command) {
+    // The last program's window may still be on its way out.
+    for (int i = 0; i < 100 && FindWindow(display, DefaultRootWindow(display), title, 3); ++i) {
+        SleepUntil(NowNs() + 50 * msNs);
+    }
     const Target target(command);
     const std::int64_t launched = NowNs();
     std::optional<Window> window;
@@ -343,6 +351,7 @@ int main(int argc, char** argv) {
     }
     const int rounds = std::atoi(argv[1]);
     Display* display = XOpenDisplay(nullptr);
+    XSetErrorHandler(IgnoreError);
     int event = 0;
     int error = 0;
     int major = 0;
