@@ -1,11 +1,13 @@
 #include "ui/PlanDiff.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <variant>
 
 #include "BrizzamImages.h"
 #include "PlanFakes.h"
+#include "ufPelorin.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Shapes.h"
@@ -149,6 +151,36 @@ TEST_F(Diff, ALabelThatStepsNextToItselfIsOneArea) {
     const RectF line = Only<ui::TextLine>(before).Box;
     EXPECT_TRUE(Covers(areas[0], line));
     EXPECT_TRUE(Covers(areas[0], {line.Left + 10, line.Top, line.Width, line.Height}));
+}
+
+// The game's cue: the whole board is asked for, the label and the pie are what change.
+using GameDiff = PlanFixture<TprjBrizzam>;
+
+TEST_F(GameDiff, TheCueRepaintsItsLabelAndThePieOnly) {
+    form->Activate();
+    for (int round = 1; round <= 3; ++round) {
+        form->btnStartClick(form->btnStart);
+        clock.Advance(std::chrono::milliseconds(999), app.GetScheduler());
+        const PaintPlan before = PlanAll();
+        clock.Advance(std::chrono::milliseconds(1), app.GetScheduler());
+        const PaintPlan after = PlanAll();
+        const ui::TLabel* cue = form->txtLeft->Visible() ? form->txtLeft : form->txtRight;
+        ASSERT_TRUE(cue->Visible()) << "round " << round;
+        const std::vector<RectF> areas = ui::ChangedAreas(before, after);
+        ASSERT_FALSE(areas.empty()) << "round " << round;
+        const RectF label = cue->AbsoluteRect().Inflated(cue->Font().Size / 4);
+        const RectF pie = form->TimeLeftPie->AbsoluteRect();
+        for (const RectF& area : areas) {
+            EXPECT_TRUE(Covers(label, area) || Covers(pie, area)) << "round " << round;
+        }
+        bool labelShown = false;
+        for (const RectF& area : areas) {
+            labelShown = labelShown || area.Intersects(cue->AbsoluteRect());
+        }
+        EXPECT_TRUE(labelShown) << "round " << round;
+        // The rest of the round, so that the next press starts afresh.
+        clock.Advance(std::chrono::milliseconds(6000), app.GetScheduler());
+    }
 }
 
 }  // namespace
