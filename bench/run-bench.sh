@@ -36,3 +36,14 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 "$build/bench/pelorin_bench" "$@"
+
+# The round as a child sees it: the screen watched from outside for the program and,
+# in the same run, for a bare Xlib window drawing at the same deadlines.
+echo
+[ -x "$build/bench/pelorin_screen_probe" ] || {
+    echo "no screen probe in $build/bench: it needs libxtst-dev" >&2
+    exit 0
+}
+"$build/bench/pelorin_screen_probe" "${PELORIN_PROBE_ROUNDS:-16}" \
+    "program (Qt)" "Sovrati" "exec '$build/prj_Pelorin'" \
+    "bare X window" "bare X window" "exec '$build/bench/bench_bare_x_window'"

@@ -156,3 +156,10 @@ endif()
 add_executable(win32_timer_bench bench/win32/TimerBench.cpp ui/win32/PlatformHost.cpp)
 target_link_libraries(win32_timer_bench PRIVATE pelorin_game pelorin_win32 pelorin_win32_runtime
     pelorin_warnings)
+
+# The screen probe's baseline under Wine: a bare Win32 window that draws a round at the
+# game's deadlines with plain GDI (bench/win32/run_under_wine.sh runs both).
+add_executable(bench_bare_win32_window WIN32 bench/win32/BareWindow.cpp Rounds.cpp)
+target_include_directories(bench_bare_win32_window PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(bench_bare_win32_window PRIVATE pelorin_win32_runtime pelorin_warnings)
+target_link_options(bench_bare_win32_window PRIVATE -municode)

@@ -7,6 +7,9 @@ namespace ui {
 
 namespace {
 
+// A few scenes' texts in every size they are fitted to.
+constexpr std::size_t mostBreaksKept = 256;
+
 float BlockHeight(std::size_t lines, const LineMetrics& m) {
     const auto n = static_cast<float>(std::max<std::size_t>(lines, 1));
     return n * (m.Ascent + m.Descent) + (n - 1) * m.Leading;
@@ -20,8 +23,13 @@ FontFace TextLayout::Face(const TFont& font, std::string_view sample) {
 
 std::vector<BrokenLine> TextLayout::Break(std::string_view utf8, const FontFace& face, float width,
                                           bool wrap) {
-    return BreakLines(utf8, width, wrap,
-                      [&](std::string_view line) { return measure_.Advance(line, face); });
+    BreakKey key{std::string(utf8), face.Face, face.Size, width, wrap};
+    if (const auto it = broken_.find(key); it != broken_.end()) return it->second;
+    std::vector<BrokenLine> lines = BreakLines(
+        utf8, width, wrap, [&](std::string_view line) { return measure_.Advance(line, face); });
+    if (broken_.size() >= mostBreaksKept) broken_.clear();
+    broken_.emplace(std::move(key), lines);
+    return lines;
 }
 
 std::vector<TextLine> TextLayout::Lay(std::string_view utf8, const TFont& font,

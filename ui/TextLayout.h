@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
+#include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "FontFallback.h"
@@ -37,6 +40,11 @@ private:
 
     TextMeasure& measure_;
     FontFallback fallback_;
+    // Breaks already measured, by text, face, size, width and wrapping: a host plans
+    // the whole scene for each frame of the pie, and the texts seldom change. Emptied
+    // when it grows past a few scenes' worth.
+    using BreakKey = std::tuple<std::string, std::string, float, float, bool>;
+    std::map<BreakKey, std::vector<BrokenLine>, std::less<>> broken_;
 };
 
 }  // namespace ui

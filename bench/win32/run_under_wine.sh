@@ -3,9 +3,14 @@
 # Wine prefix the Wine tests made, and prints its figures plus the time from starting
 # Wine to the first paint.
 #   bench/win32/run_under_wine.sh [build-win] [rounds]
-# PELORIN_BENCH_DISPLAY picks the X display (default :102).
+# PELORIN_BENCH_DISPLAY picks the X display (default :102). Then, where the Linux
+# benchmarks are built (PELORIN_PROBE, default build-bench/bench/pelorin_screen_probe),
+# the screen probe plays PELORIN_PROBE_ROUNDS rounds (default 16) on the program and on
+# a bare Win32 window, watching the screen from outside.
 set -euo pipefail
 build=$(cd "${1:-build-win}" && pwd)
+probe=${PELORIN_PROBE:-build-bench/bench/pelorin_screen_probe}
+[ -x "$probe" ] && probe=$(cd "$(dirname "$probe")" && pwd)/$(basename "$probe")
 rounds=${2:-8}
 display=${PELORIN_BENCH_DISPLAY:-:102}
 export WINEPREFIX="$build/wine-test/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
@@ -35,3 +40,11 @@ out=$(wine "$build/win32_timer_bench.exe" "$rounds" | tr -d '\r')
 echo "$out"
 painted=$(sed -n 's/.*at \([0-9.]*\) Unix ms.*/\1/p' <<<"$out")
 awk -v s="$started" -v p="$painted" 'BEGIN { printf "first paint %.0f ms after wine was started\n", p - s * 1000 }'
+if [ -x "$probe" ]; then
+    echo
+    "$probe" "${PELORIN_PROBE_ROUNDS:-16}" \
+        "program (Wine)" "Sovrati" "exec wine '$build/prj_Pelorin.exe'" \
+        "bare Win32 window" "bare Win32 window" "exec wine '$build/bench_bare_win32_window.exe'"
+else
+    echo "no screen probe at $probe: make bench builds it" >&2
+fi

@@ -1,5 +1,6 @@
 #include "FormWindow.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,6 +9,7 @@
 #include <QWindow>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "../Geometry.h"
 #include "StyleMetrics.h"
@@ -18,6 +20,10 @@ namespace {
 
 // What float arithmetic may leave a whole number short by.
 constexpr float roundingAllowance = 0.01F;
+
+// Posted by the first repaint request of a handler, and seen once the handler has
+// returned.
+const QEvent::Type changesEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 Key ToKey(int key) {
     switch (key) {
@@ -62,10 +68,24 @@ FormWindow::FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& pl
 FormWindow::~FormWindow() { form_.SetSurface(nullptr); }
 
 void FormWindow::Invalidate(const RectF& area) {
-    if (observer_ && !firstChange_) firstChange_ = scheduler_.Now();
-    const QRectF r(area.Left * fit_, area.Top * fit_, area.Width * fit_, area.Height * fit_);
-    // One more pixel around for the antialiased rim of a shrunk scene.
-    update(r.toAlignedRect().adjusted(-1, -1, 1, 1));
+    if (!screen_.Request(area)) return;
+    if (observer_) batchStart_ = scheduler_.Now();
+    QCoreApplication::postEvent(this, new QEvent(changesEvent), Qt::HighEventPriority);
+}
+
+void FormWindow::UpdateChanges() {
+    const RectF client{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+    const auto deviceScale = static_cast<float>(devicePixelRatioF()) * fit_;
+    const std::vector<RectF> changes =
+        screen_.Changes(planner_.Plan(form_, client, StyleMetrics(this, deviceScale)));
+    const std::optional<Nanos> batch = std::exchange(batchStart_, std::nullopt);
+    if (changes.empty()) return;
+    if (!firstChange_) firstChange_ = batch;
+    for (const RectF& area : changes) {
+        const QRectF r(area.Left * fit_, area.Top * fit_, area.Width * fit_, area.Height * fit_);
+        // One more pixel around for the antialiased rim of a shrunk scene.
+        update(r.toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
@@ -234,6 +254,10 @@ bool FormWindow::event(QEvent* event) {
     // The frame is only known once the window manager has framed the window; centre
     // again then, once, so that the frame and not just the client is in the middle.
     const auto type = event->type();
+    if (type == changesEvent) {
+        UpdateChanges();
+        return true;
+    }
     if (!centredOnFrame_ && (type == QEvent::Move || type == QEvent::Expose ||
                              type == QEvent::WindowActivate || type == QEvent::UpdateRequest)) {
         if (isVisible() && frameGeometry().size() != geometry().size()) {

@@ -8,6 +8,7 @@
 #include "../PaintObserver.h"
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
+#include "../ScreenPlan.h"
 #include "FocusWatch.h"
 #include "ScenePainter.h"
 
@@ -47,6 +48,8 @@ protected:
 
 private:
     void Invalidate(const RectF& area) override;
+    // Sends to the screen what the requests since the last call changed.
+    void UpdateChanges();
     void UpdateOuterWidth();
     [[nodiscard]] PointF ToDp(const QPointF& p) const;
     [[nodiscard]] int QtPixels(float dp) const;
@@ -76,6 +79,9 @@ private:
     // Under X the focus is followed as the server reports it; elsewhere by Qt's
     // activation.
     std::unique_ptr<FocusWatch> focusWatch_;
+    ScreenPlan screen_;
+    // The first request of the batch UpdateChanges has yet to look at.
+    std::optional<Nanos> batchStart_;
     std::optional<Nanos> firstChange_;
 };
 

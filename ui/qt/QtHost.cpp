@@ -108,12 +108,11 @@ void QtHost::PrepareProcess() {
     // Scale by the monitor's real factor (1.5 stays 1.5) rather than a rounded one.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    // On X11 Qt hands each frame to the server in shared memory and, before painting
-    // the next, waits until the server has read the last one: a busy X server held up
-    // every paint, and with it the game's timers, for up to 240 ms. Sent over the
-    // socket instead, a frame is copied and the program goes on; a pie frame is 64 kB.
-    // A choice the user made in the environment stands.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    // Frames go to the X server in shared memory, Qt's default. While every repaint
+    // sent the whole board, waiting for the server to read one frame before painting
+    // the next held the timers up; now that only what changed is sent (a pie frame is
+    // 64 kB), shared memory puts the cue and the pie on screen sooner than the socket,
+    // as the screen probe measures it (README, "Performance").
 #ifdef __GLIBC__
     // Pictures pass through buffers of a few hundred kB while they are decoded and
     // shrunk. glibc raises its mmap threshold to the size of the first such buffer

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "../Geometry.h"
 #include "ThemeMetrics.h"
@@ -38,6 +40,11 @@ constexpr wchar_t className[] = L"PelorinFormWindow";
 constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 constexpr DWORD windowExStyle = 0;
 constexpr UINT_PTR modalTimerId = 1;
+// Posted by the first repaint request of a handler, and seen once the handler has
+// returned; before WM_PAINT, which comes only when the queue is empty.
+constexpr UINT changesMessage = WM_APP + 1;
+// An update region of more rectangles than this is painted as the box around them.
+constexpr DWORD mostParts = 8;
 
 float MonitorScale(UINT dpi) { return static_cast<float>(dpi) / baseDpi; }
 
@@ -190,6 +197,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             Paint();
             return 0;
+        case changesMessage:
+            InvalidateChanges();
+            return 0;
         case WM_SIZE:
             Resized();
             return 0;
@@ -297,58 +307,98 @@ PointF FormWindow::ToDp(LPARAM position) const {
 }
 
 void FormWindow::Invalidate(const RectF& area) {
-    if (!window_) return;
-    if (observer_ && !firstChange_) firstChange_ = scheduler_.Now();
+    if (!window_ || !screen_.Request(area)) return;
+    if (observer_) batchStart_ = scheduler_.Now();
+    PostMessageW(window_, changesMessage, 0, 0);
+}
+
+void FormWindow::InvalidateChanges() {
+    if (!screen_.Pending()) return;
     const float s = Scale();
-    // Out to whole pixels, and one more for the antialiased rim.
-    const RECT r{static_cast<LONG>(std::floor(area.Left * s)) - 1,
-                 static_cast<LONG>(std::floor(area.Top * s)) - 1,
-                 static_cast<LONG>(std::ceil(area.Right() * s)) + 1,
-                 static_cast<LONG>(std::ceil(area.Bottom() * s)) + 1};
-    InvalidateRect(window_, &r, FALSE);
+    const RectF client{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+    const std::vector<RectF> changes = screen_.Changes(
+        planner_.Plan(form_, client, ThemeMetrics(painter_.Buttons(), s, window_, SceneDpi())));
+    const std::optional<Nanos> batch = std::exchange(batchStart_, std::nullopt);
+    if (changes.empty()) return;
+    if (!firstChange_) firstChange_ = batch;
+    for (const RectF& area : changes) {
+        // Out to whole pixels, and one more for the antialiased rim.
+        const RECT r{static_cast<LONG>(std::floor(area.Left * s)) - 1,
+                     static_cast<LONG>(std::floor(area.Top * s)) - 1,
+                     static_cast<LONG>(std::ceil(area.Right() * s)) + 1,
+                     static_cast<LONG>(std::ceil(area.Bottom() * s)) + 1};
+        InvalidateRect(window_, &r, FALSE);
+    }
 }
 
 void FormWindow::Paint() {
     const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
+    // The update region's own rectangles: a label at one side and the pie at the other
+    // cost their two boxes, not the board between them.
+    std::vector<RECT> parts;
+    if (HRGN region = CreateRectRgn(0, 0, 0, 0)) {
+        if (GetUpdateRgn(window_, region, FALSE) == COMPLEXREGION) {
+            const DWORD size = GetRegionData(region, 0, nullptr);
+            std::vector<std::byte> bytes(size);
+            auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+            if (size > 0 && GetRegionData(region, size, data) == size &&
+                data->rdh.nCount <= mostParts) {
+                const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+                parts.assign(rects, rects + data->rdh.nCount);
+            }
+        }
+        DeleteObject(region);
+    }
     PAINTSTRUCT ps;
     HDC screen = BeginPaint(window_, &ps);
-    const RECT dirty = ps.rcPaint;
+    if (parts.empty()) parts.push_back(ps.rcPaint);
     RECT client{};
     GetClientRect(window_, &client);
-    const int width = dirty.right - dirty.left;
-    const int height = dirty.bottom - dirty.top;
-    HDC buffer =
-        width > 0 && height > 0 ? buffer_.Prepare(screen, client.right, client.bottom) : nullptr;
-    if (buffer) {
-        // White under the scene, for any part of the window that no control covers.
-        PatBlt(buffer, dirty.left, dirty.top, width, height, WHITENESS);
-        {
-            Gdiplus::Graphics g(buffer);
-            // Clipped in device pixels before the DP scale is set: the clip stays put.
-            g.SetClip(Gdiplus::Rect(dirty.left, dirty.top, width, height));
-            const float s = Scale();
-            g.ScaleTransform(s, s);
-            const RectF dirtyDp{static_cast<float>(dirty.left) / s,
-                                static_cast<float>(dirty.top) / s, static_cast<float>(width) / s,
-                                static_cast<float>(height) / s};
-            const ThemeMetrics theme(painter_.Buttons(), s, window_, SceneDpi());
-            painter_.Paint(g, planner_.Plan(form_, dirtyDp, theme),
-                           PaintTarget{s, dirty, window_, SceneDpi()});
-        }
-        BitBlt(screen, dirty.left, dirty.top, width, height, buffer, dirty.left, dirty.top,
-               SRCCOPY);
+    RECT bounds{};
+    double area = 0;
+    HDC buffer = nullptr;
+    for (const RECT& part : parts) {
+        const int width = part.right - part.left;
+        const int height = part.bottom - part.top;
+        if (width <= 0 || height <= 0) continue;
+        if (!buffer) buffer = buffer_.Prepare(screen, client.right, client.bottom);
+        if (!buffer) break;
+        PaintPart(screen, buffer, part);
+        UnionRect(&bounds, &bounds, &part);
+        area += static_cast<double>(width) * static_cast<double>(height);
     }
     EndPaint(window_, &ps);
     if (observer_) {
         const float s = Scale();
-        const RectF bounds{static_cast<float>(dirty.left) / s, static_cast<float>(dirty.top) / s,
-                           static_cast<float>(width) / s, static_cast<float>(height) / s};
-        observer_->Painted({.bounds = bounds,
-                            .area = double{bounds.Width} * double{bounds.Height},
-                            .firstChange = std::exchange(firstChange_, std::nullopt),
-                            .start = start,
-                            .end = scheduler_.Now()});
+        observer_->Painted(
+            {.bounds = {static_cast<float>(bounds.left) / s, static_cast<float>(bounds.top) / s,
+                        static_cast<float>(bounds.right - bounds.left) / s,
+                        static_cast<float>(bounds.bottom - bounds.top) / s},
+             .area = area / (double{s} * double{s}),
+             .firstChange = std::exchange(firstChange_, std::nullopt),
+             .start = start,
+             .end = scheduler_.Now()});
     }
+}
+
+void FormWindow::PaintPart(HDC screen, HDC buffer, const RECT& part) {
+    const int width = part.right - part.left;
+    const int height = part.bottom - part.top;
+    // White under the scene, for any part of the window that no control covers.
+    PatBlt(buffer, part.left, part.top, width, height, WHITENESS);
+    {
+        Gdiplus::Graphics g(buffer);
+        // Clipped in device pixels before the DP scale is set: the clip stays put.
+        g.SetClip(Gdiplus::Rect(part.left, part.top, width, height));
+        const float s = Scale();
+        g.ScaleTransform(s, s);
+        const RectF dirtyDp{static_cast<float>(part.left) / s, static_cast<float>(part.top) / s,
+                            static_cast<float>(width) / s, static_cast<float>(height) / s};
+        const ThemeMetrics theme(painter_.Buttons(), s, window_, SceneDpi());
+        painter_.Paint(g, planner_.Plan(form_, dirtyDp, theme),
+                       PaintTarget{s, part, window_, SceneDpi()});
+    }
+    BitBlt(screen, part.left, part.top, width, height, buffer, part.left, part.top, SRCCOPY);
 }
 
 void FormWindow::Resized() {

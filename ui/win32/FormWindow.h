@@ -9,6 +9,7 @@
 #include "../PaintObserver.h"
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
+#include "../ScreenPlan.h"
 #include "BackBuffer.h"
 #include "DpiApi.h"
 #include "ScenePainter.h"
@@ -47,7 +48,12 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void Invalidate(const RectF& area) override;
+    // Sends to the screen what the requests since the last call changed.
+    void InvalidateChanges();
     void Paint();
+    // Paints one rectangle of the update region into the back buffer and copies it to
+    // the screen.
+    void PaintPart(HDC screen, HDC buffer, const RECT& part);
     void Resized();
     void UpdateOuterWidth();
     void DpiChanged(UINT dpi, const RECT& suggested);
@@ -80,6 +86,9 @@ private:
     const DpiApi& dpiApi_;
     PaintObserver* observer_;
     DeadlineWatch modalWatch_;
+    ScreenPlan screen_;
+    // The first request of the batch InvalidateChanges has yet to look at.
+    std::optional<Nanos> batchStart_;
     std::optional<Nanos> firstChange_;
     HWND window_ = nullptr;
     UINT dpi_ = baseDpi;

@@ -1,0 +1,398 @@
+// The round as a child sees it: clicks Start through XTest and watches the X server's
+// screen, not the program, for the cue, the pie's frames and the answer. Plays the
+// same rounds on a program and on a baseline that draws at the same deadlines (a bare
+// window), one after the other in the same run, and prints both with their ratio.
+//
+//   pelorin_screen_probe ROUNDS NAME TITLE COMMAND BASE_NAME BASE_TITLE BASE_COMMAND
+//
+// Each COMMAND is a shell command that opens a window whose title contains TITLE, with
+// the game's client area at a scale of 1; it is stopped at the end. The screen is
+// grabbed in shared memory every half millisecond, only the rows that tell what is
+// awaited at the time.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ProbeLayout.h"
+#include "ResultTable.h"
+#include "Rounds.h"
+#include "Stats.h"
+
+namespace {
+
+using namespace bench::probe;
+
+constexpr std::int64_t msNs = 1'000'000;
+constexpr std::int64_t pollNs = msNs / 2;
+// How long before a deadline the probe starts watching for it.
+constexpr std::int64_t leadNs = 30 * msNs;
+// How long after its deadline a step that has not shown counts as missed.
+constexpr std::int64_t missedNs = 500 * msNs;
+// Before the first click: the window mapped, activated and painted.
+constexpr std::int64_t settleNs = 2000 * msNs;
+// Before the cue, when the rows it will change are taken as they stand.
+constexpr std::int64_t baselineNs = 400 * msNs;
+// After an answer, before the next press.
+constexpr std::int64_t pauseNs = 400 * msNs;
+
+std::int64_t NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+void SleepUntil(std::int64_t ns) {
+    const timespec t{static_cast<time_t>(ns / 1'000'000'000),
+                     static_cast<long>(ns % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) != 0) {
+    }
+}
+
+double Ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
+
+// One box of the screen, grabbed through shared memory.
+class Grab {
+public:
+    Grab(Display* display, const Box& box) : display_(display), box_(box) {
+        const int screen = DefaultScreen(display);
+        image_ = XShmCreateImage(display, DefaultVisual(display, screen),
+                                 static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap,
+                                 nullptr, &shm_, static_cast<unsigned>(box.width),
+                                 static_cast<unsigned>(box.height));
+        shm_.shmid = shmget(IPC_PRIVATE,
+                            static_cast<std::size_t>(image_->bytes_per_line) *
+                                static_cast<std::size_t>(image_->height),
+                            IPC_CREAT | 0600);
+        shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+        shm_.readOnly = False;
+        XShmAttach(display, &shm_);
+        XSync(display, False);
+        // Gone with the last detach, whatever ends the probe.
+        shmctl(shm_.shmid, IPC_RMID, nullptr);
+        size_ = static_cast<std::size_t>(image_->bytes_per_line) *
+                static_cast<std::size_t>(image_->height);
+    }
+    ~Grab() {
+        XShmDetach(display_, &shm_);
+        XDestroyImage(image_);
+        shmdt(shm_.shmaddr);
+    }
+    Grab(const Grab&) = delete;
+    Grab& operator=(const Grab&) = delete;
+
+    // Grabs the box at the window's origin (root coordinates); true when it differs
+    // from the last grab kept.
+    bool Changed(int originX, int originY) {
+        XShmGetImage(display_, DefaultRootWindow(display_), image_, originX + box_.x,
+                     originY + box_.y, AllPlanes);
+        const bool changed =
+            kept_.size() != size_ || std::memcmp(kept_.data(), image_->data, size_) != 0;
+        kept_.assign(image_->data, image_->data + size_);
+        return changed;
+    }
+
+private:
+    Display* display_;
+    Box box_;
+    XShmSegmentInfo shm_{};
+    XImage* image_ = nullptr;
+    std::size_t size_ = 0;
+    std::vector<char> kept_;
+};
+
+struct Figures {
+    std::vector<double> cueMs;
+    std::vector<double> answerMs;
+    // Each pie frame: from its due time to the first change of the pie's box after it.
+    std::vector<double> frameMs;
+    // Steps that never showed, and rounds whose cue the probe woke too late to time.
+    int missed = 0;
+    int probeLate = 0;
+};
+
+std::string WindowName(Display* display, Window w) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    std::string name;
+    if (XGetWindowProperty(display, w, netName, 0, 256, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    if (name.empty()) {
+        char* plain = nullptr;
+        if (XFetchName(display, w, &plain) && plain) {
+            name = plain;
+            XFree(plain);
+        }
+    }
+    return name;
+}
+
+// A shown window whose title holds `title`, at least the game's client size, searched
+// under the window manager's frames too.
+std::optional<Window> FindWindow(Display* display, Window parent, const std::string& title,
+                                 int depth) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &n)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned i = 0; i < n && !found; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+        if (a.width >= clientWidth && a.height >= clientHeight &&
+            WindowName(display, children[i]).find(title) != std::string::npos) {
+            found = children[i];
+        } else if (depth > 0) {
+            found = FindWindow(display, children[i], title, depth - 1);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+class Target {
+public:
+    explicit Target(const std::string& command) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setpgid(pid_, pid_);
+    }
+    ~Target() {
+        if (pid_ <= 0) return;
+        kill(-pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Clicks and returns when the release was sent: the earliest the program can learn of
+// the click, so that the time it takes the server to pass the release on counts
+// against the program, as it does for a child.
+std::int64_t Click(Display* display, int x, int y) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+    const std::int64_t sent = NowNs();
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    return sent;
+}
+
+// Windows come and go while the probe looks through the tree: one that has gone by the
+// time it is asked about is no error of the probe's.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+std::optional<Figures> Play(Display* display, int rounds, const std::string& title,
+                            const std::string& command) {
+    // The last program's window may still be on its way out.
+    for (int i = 0; i < 100 && FindWindow(display, DefaultRootWindow(display), title, 3); ++i) {
+        SleepUntil(NowNs() + 50 * msNs);
+    }
+    const Target target(command);
+    const std::int64_t launched = NowNs();
+    std::optional<Window> window;
+    while (!window && NowNs() - launched < 30'000 * msNs) {
+        window = FindWindow(display, DefaultRootWindow(display), title, 3);
+        if (!window) SleepUntil(NowNs() + 50 * msNs);
+    }
+    if (!window) {
+        std::fprintf(stderr, "probe: no window titled \"%s\" from: %s\n", title.c_str(),
+                     command.c_str());
+        return std::nullopt;
+    }
+    SleepUntil(NowNs() + settleNs);
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, *window, &a);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, *window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    // A window larger than the client area holds its frame too: the client is taken
+    // to sit at the bottom, in the middle.
+    x += (a.width - clientWidth) / 2;
+    y += a.height - clientHeight - (a.width - clientWidth) / 2;
+    if (std::getenv("PELORIN_PROBE_DEBUG")) {
+        std::fprintf(stderr, "probe: window 0x%lx, %dx%d, client taken at %d,%d\n", *window,
+                     a.width, a.height, x, y);
+    }
+    XRaiseWindow(display, *window);
+    XSync(display, False);
+
+    Grab cue(display, cueRows);
+    Grab answer(display, answerRows);
+    Grab pieBox(display, pie);
+    Figures f;
+    std::int32_t press = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const std::int64_t t0 =
+            Click(display, x + start.x + start.width / 2, y + start.y + start.height / 2);
+        press = rounds::NextPress(press);
+        const std::int64_t cueDue = t0 + cueDelayMs * msNs;
+        const std::int64_t answerDue = cueDue + std::int64_t{rounds::RevealDelay(press)} * msNs;
+        // What the press changed has settled well before the cue.
+        SleepUntil(cueDue - baselineNs);
+        cue.Changed(x, y);
+        pieBox.Changed(x, y);
+        answer.Changed(x, y);
+        // A probe kept off the processors past the cue cannot tell when it came.
+        const bool probeLate = NowNs() > cueDue - leadNs;
+        if (probeLate) ++f.probeLate;
+        std::optional<std::int64_t> cueSeen;
+        std::optional<std::int64_t> answerSeen;
+        std::vector<std::int64_t> pieChanges;
+        std::int64_t tick = cueDue - leadNs;
+        while (!answerSeen && tick < answerDue + missedNs) {
+            SleepUntil(tick);
+            const std::int64_t now = NowNs();
+            if (!cueSeen && cue.Changed(x, y)) cueSeen = now;
+            if (now >= cueDue - leadNs && pieBox.Changed(x, y)) pieChanges.push_back(now);
+            if (now >= answerDue - leadNs && answer.Changed(x, y)) answerSeen = now;
+            tick += pollNs;
+            // A late wake-up does not make the probe grab twice in a row.
+            if (tick < NowNs()) tick = NowNs() + pollNs;
+        }
+        if (probeLate) {
+            // Nothing of this round counts.
+        } else if (cueSeen) {
+            f.cueMs.push_back(Ms(*cueSeen - cueDue));
+        } else {
+            ++f.missed;
+        }
+        if (answerSeen) {
+            f.answerMs.push_back(Ms(*answerSeen - answerDue));
+        } else {
+            ++f.missed;
+        }
+        if (std::getenv("PELORIN_PROBE_DEBUG")) {
+            for (std::size_t i = 1; i < pieChanges.size(); ++i) {
+                if (pieChanges[i] - pieChanges[i - 1] > 40 * msNs) {
+                    std::fprintf(stderr, "round %d: pie still from %.1f to %.1f ms after the cue\n",
+                                 r + 1, Ms(pieChanges[i - 1] - cueDue), Ms(pieChanges[i] - cueDue));
+                }
+            }
+        }
+        const auto frameNs = static_cast<std::int64_t>(frameMs * 1e6);
+        std::size_t seen = 0;
+        for (std::int64_t due = cueDue + frameNs; due + frameNs < answerDue; due += frameNs) {
+            while (seen < pieChanges.size() && pieChanges[seen] < due) ++seen;
+            if (seen == pieChanges.size()) {
+                f.frameMs.push_back(Ms(answerDue - due));
+                continue;
+            }
+            f.frameMs.push_back(Ms(pieChanges[seen] - due));
+        }
+        SleepUntil(NowNs() + pauseNs);
+    }
+    return f;
+}
+
+std::string Spread(const std::vector<double>& ms) {
+    return "median " + bench::Fixed(bench::Median(ms), 2) + " ms, p99 " +
+           bench::Fixed(bench::Percentile(ms, 0.99), 2) + " ms, max " +
+           bench::Fixed(bench::Max(ms), 2) + " ms";
+}
+
+// On time as the baseline is: a median within 1.5 times its own and half a
+// millisecond, nothing past 3 ms.
+bench::Result Versus(const std::string& figure, const std::vector<double>& ms,
+                     const std::vector<double>& base) {
+    const double m = bench::Median(ms);
+    const double b = bench::Median(base);
+    const double ratio = b > 0 ? m / b : 0;
+    return {figure,
+            Spread(ms) + "; ratio " + bench::Fixed(ratio, 2) + " to median " + bench::Fixed(b, 2) +
+                " ms",
+            "median <= 1.5 x bare + 0.5 ms, max <= 3 ms", m <= 1.5 * b + 0.5 && bench::Max(ms) <= 3,
+            std::to_string(ms.size()) + " rounds"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 8) {
+        std::fprintf(stderr,
+                     "usage: %s ROUNDS NAME TITLE COMMAND BASE_NAME BASE_TITLE BASE_COMMAND\n",
+                     argv[0]);
+        return 2;
+    }
+    const int rounds = std::atoi(argv[1]);
+    Display* display = XOpenDisplay(nullptr);
+    XSetErrorHandler(IgnoreError);
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor) ||
+        !XShmQueryExtension(display)) {
+        std::fprintf(stderr, "probe: needs an X display with XTEST and MIT-SHM\n");
+        return 1;
+    }
+    const std::optional<Figures> program = Play(display, rounds, argv[3], argv[4]);
+    const std::optional<Figures> base = Play(display, rounds, argv[6], argv[7]);
+    if (!program || !base) return 1;
+    const std::string name = argv[2];
+    const std::string baseName = argv[5];
+    const double period = frameMs;
+    std::vector<bench::Result> results{
+        Versus(name + ": cue on screen", program->cueMs, base->cueMs),
+        Versus(name + ": answer on screen", program->answerMs, base->answerMs),
+        {name + ": pie frame on screen",
+         "p99 " + bench::Fixed(bench::Percentile(program->frameMs, 0.99), 2) + " ms, max " +
+             bench::Fixed(bench::Max(program->frameMs), 2) + " ms",
+         "max <= 16.7 ms after its due time", bench::Max(program->frameMs) <= period,
+         std::to_string(program->frameMs.size()) + " frames"},
+        {baseName + ": cue on screen", Spread(base->cueMs), "-", false,
+         std::to_string(base->cueMs.size()) + " rounds", true},
+        {baseName + ": answer on screen", Spread(base->answerMs), "-", false,
+         std::to_string(base->answerMs.size()) + " rounds", true},
+        {baseName + ": pie frame on screen",
+         "p99 " + bench::Fixed(bench::Percentile(base->frameMs, 0.99), 2) + " ms, max " +
+             bench::Fixed(bench::Max(base->frameMs), 2) + " ms",
+         "-", false, std::to_string(base->frameMs.size()) + " frames", true},
+    };
+    bench::PrintTable(results);
+    if (program->missed + base->missed > 0) {
+        std::fprintf(stderr, "probe: %d steps of %s and %d of %s never showed\n", program->missed,
+                     name.c_str(), base->missed, baseName.c_str());
+    }
+    if (program->probeLate + base->probeLate > 0) {
+        std::fprintf(stderr, "probe: woke too late to time %d cues of %s and %d of %s\n",
+                     program->probeLate, name.c_str(), base->probeLate, baseName.c_str());
+    }
+    XCloseDisplay(display);
+    return 0;
+}

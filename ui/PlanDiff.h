@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "PaintPlan.h"
+
+// Which parts of the screen two plans of the same window paint differently: a repaint
+// request for a large control need not redraw, nor send to the screen, pixels that
+// stay as they are.
+namespace ui {
+
+// The box, in client DP, that a primitive's pixels can reach: its geometry, the outer
+// half of its pen, and a margin for glyphs that reach past their line's advance. A
+// host rounds it out to whole pixels, and adds the rim that antialiasing touches when
+// it draws the scene scaled.
+[[nodiscard]] RectF PaintedBounds(const Primitive& primitive);
+
+// The areas where `shown` and `next`, both plans of the same clip, put different
+// pixels: the boxes of the primitives that one paints and the other does not, the two
+// lists matched in paint order along their longest common run, so that a primitive
+// that changes its place in the order counts as changed too. Boxes that meet are
+// merged. Empty when the two plans paint the same.
+[[nodiscard]] std::vector<RectF> ChangedAreas(const PaintPlan& shown, const PaintPlan& next);
+
+// Merges every two boxes that meet into the box around both, until none meet.
+[[nodiscard]] std::vector<RectF> MergedAreas(std::vector<RectF> boxes);
+
+}  // namespace ui

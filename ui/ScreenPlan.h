@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "PaintPlan.h"
+
+namespace ui {
+
+// What a host keeps of its window's screen: the plan of the whole client area as last
+// sent to be painted, and the areas the model asked to repaint since. The model asks
+// for whole controls (the cue repaints the board); the host paints, and sends to the
+// screen, only the parts whose pixels change.
+class ScreenPlan {
+public:
+    // A repaint request, in client DP. True for the first one since the last
+    // Changes: the host then arranges for Changes to run once the handler that asked
+    // has returned, never in the middle of it.
+    bool Request(const RectF& area);
+    [[nodiscard]] bool Pending() const { return pending_; }
+
+    // The areas to paint, given the plan of the whole client area as it stands now:
+    // where it differs from the last one, or, with none to compare (the first time, or
+    // since the client area changed size), every area requested. From then on `now`
+    // is what the screen shows once those areas are painted.
+    [[nodiscard]] std::vector<RectF> Changes(PaintPlan now);
+
+private:
+    std::optional<PaintPlan> shown_;
+    std::vector<RectF> requested_;
+    bool pending_ = false;
+};
+
+}  // namespace ui
