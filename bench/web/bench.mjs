@@ -141,28 +141,31 @@ async function rounds(browser, server) {
   await page.evaluate(() => { window.benchRec.loaded = true; });
   const st = await stage(page);
   const [bx, by] = cssPoint(st, boxes.button.x + boxes.button.w / 2, boxes.button.y + boxes.button.h / 2);
-  const out = {frame, cue: [], answer: [], fps: [], gaps: [], pieFrames: 0, countdown: 0, checks: []};
+  const out = {frame, cue: [], answer: [], gaps: [], pieFrames: 0, countdown: 0, checks: []};
   for (let round = 1; round <= ROUNDS; ++round) {
     const reveal = revealOf(round);
-    const before = await page.evaluate(() => window.benchRec.frames.length);
+    const before = await page.evaluate(() => window.benchRec.presses.length);
     await page.mouse.click(bx, by);
-    await page.waitForFunction(
-        (from) => window.benchRec.frames.slice(from).some((f) => f.timeUp) &&
-            window.benchRec.presses.length > 0,
-        {timeout: CUE_DELAY + reveal + 20000, polling: 100}, before);
+    // This round's frames: a cue on one side, then "Time Up" (the last round's "Time Up"
+    // may stand in the frames before the cue).
+    const ended = (n) => {
+      const frames = window.benchRec.frames.filter((f) => f.presses === n);
+      const cue = frames.findIndex((f) => f.left !== f.right);
+      return cue >= 0 && frames.slice(cue).some((f) => f.timeUp);
+    };
+    await page.waitForFunction(ended, {timeout: CUE_DELAY + reveal + 20000, polling: 100}, before + 1);
     // A moment on the answer, as a class would look at it, then the next round.
     await new Promise((r) => setTimeout(r, 300));
-    const rec = await page.evaluate((from) => ({
-      frames: window.benchRec.frames.slice(from),
-      press: window.benchRec.presses[window.benchRec.presses.length - 1],
+    const rec = await page.evaluate((n) => ({
+      frames: window.benchRec.frames.filter((f) => f.presses === n),
+      press: window.benchRec.presses[n - 1],
       events: window.benchRec.events,
-    }), before);
+    }), before + 1);
     // A press is handled after its frame began: the frames from the one that handled it.
-    const pressCount = await page.evaluate(() => window.benchRec.presses.length);
-    const after = rec.frames.filter((f) => f.presses === pressCount);
-    const cue = after.find((f) => f.left !== f.right);
-    const answer = after.find((f) => f.timeUp);
-    // Presented a vsync after the frame began.
+    const after = rec.frames;
+    const cueAt = after.findIndex((f) => f.left !== f.right);
+    const cue = after[cueAt];
+    const answer = after.slice(cueAt).find((f) => f.timeUp);
     out.cue.push(presented(cue, frame) - (rec.press + CUE_DELAY));
     out.answer.push(presented(answer, frame) - (rec.press + CUE_DELAY + reveal));
     // The pie's frames while it fills: each frame whose pie differs from the last one.
