@@ -29,16 +29,25 @@ function watch(band, timeUp, pie) {
     return ctx.getImageData(Math.ceil(b.x * kx), Math.ceil(b.y * ky),
                             Math.floor(b.w * kx), Math.floor(b.h * ky)).data;
   };
-  // The cue labels as ink on either side of the middle of the band.
-  const sides = (data, width) => {
-    let left = 0, right = 0;
+  // How many labels stand in the band: runs of navy ink with gaps under 40 DP. The start
+  // scene has two, a round one (its cue, which walks towards the middle round by round).
+  const labels = (data, width, gap) => {
+    const ink = new Array(width).fill(0);
     for (let i = 0; i < data.length; i += 4) {
       const r = data[i], g = data[i + 1], b = data[i + 2];
-      if (b > 90 && r < 90 && g < 90 && b - r > 60) {
-        if ((i / 4) % width < width / 2) ++left; else ++right;
-      }
+      if (b > 90 && r < 90 && g < 90 && b - r > 60) ++ink[(i / 4) % width];
     }
-    return {left: left > 50, right: right > 50};
+    let runs = 0;
+    for (let x = 0; x < width;) {
+      if (!ink[x]) { ++x; continue; }
+      let end = x, blank = 0, total = 0;
+      for (let y = x; y < width && blank <= gap; ++y) {
+        if (ink[y]) { end = y; blank = 0; total += ink[y]; } else { ++blank; }
+      }
+      if (total > 50) ++runs;
+      x = end + 1;
+    }
+    return runs;
   };
   const read = (t) => {
     const c = document.getElementById('stage');
@@ -53,7 +62,7 @@ function watch(band, timeUp, pie) {
       return;
     }
     const kx = c.width / 1000;
-    const cue = sides(stageBox(ctx, c, band), Math.floor(band.w * kx));
+    const cue = labels(stageBox(ctx, c, band), Math.floor(band.w * kx), 40 * kx);
     const up = stageBox(ctx, c, timeUp);
     let red = 0;
     for (let i = 0; i < up.length; i += 4) {
@@ -64,7 +73,7 @@ function watch(band, timeUp, pie) {
     for (let i = 0; i < p.length; i += 4) {
       if (p[i] > 200 && p[i + 1] > 200 && p[i + 2] < 80) ++yellow;
     }
-    rec.frames.push({t, done: performance.now(), presses: rec.presses.length, left: cue.left, right: cue.right, timeUp: red > 50, yellow});
+    rec.frames.push({t, done: performance.now(), presses: rec.presses.length, cue: cue === 1, timeUp: red > 50, yellow});
   };
   const raf = window.benchRaf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => raf((t) => {
@@ -150,7 +159,7 @@ async function rounds(browser, server) {
     // may stand in the frames before the cue).
     const ended = (n) => {
       const frames = window.benchRec.frames.filter((f) => f.presses === n);
-      const cue = frames.findIndex((f) => f.left !== f.right);
+      const cue = frames.findIndex((f) => f.cue);
       return cue >= 0 && frames.slice(cue).some((f) => f.timeUp);
     };
     await page.waitForFunction(ended, {timeout: CUE_DELAY + reveal + 20000, polling: 100}, before + 1);
@@ -163,7 +172,7 @@ async function rounds(browser, server) {
     }), before + 1);
     // A press is handled after its frame began: the frames from the one that handled it.
     const after = rec.frames;
-    const cueAt = after.findIndex((f) => f.left !== f.right);
+    const cueAt = after.findIndex((f) => f.cue);
     const cue = after[cueAt];
     const answer = after.slice(cueAt).find((f) => f.timeUp);
     out.cue.push(presented(cue, frame) - (rec.press + CUE_DELAY));
