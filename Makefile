@@ -141,15 +141,18 @@ round-pictures:
 	$(call install_missing,$(ROUND_PICTURE_PACKAGES))
 	scripts/round-pictures.sh
 
-# `make bench`: real-time figures of the program in a real window, printed as one table.
+# `make bench`: real-time figures of the program in a real window, printed as one table,
+# then the page's in headless Chromium (bench/web/), printed as a second one.
 BENCH_BUILD ?= build-bench
 
 .PHONY: bench clean-bench
 
-bench: test-deps
+bench: test-deps web-test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=OFF -DPELORIN_WERROR=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target pelorin_bench
 	bench/run-bench.sh $(BENCH_BUILD)
+	$(MAKE) --no-print-directory web
+	node bench/web/bench.mjs --site=$(WEB_BUILD)/site --chromium=$$(command -v chromium)
 
 clean: clean-bench
 clean-bench:
