@@ -108,32 +108,21 @@ if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
         --wine-work=${WINE_WORK})
     add_test(NAME wine_prefix COMMAND ${WINE_HARNESS} --prepare-wine-prefix)
     set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
-    # The painter alone, on a bitmap: no display needed.
-    add_executable(win32_pie_render_test tests/win32/PieRenderTest.cpp)
-    target_link_libraries(win32_pie_render_test PRIVATE pelorin_win32 pelorin_win32_runtime
-        pelorin_warnings)
-    add_test(NAME wine_pie_render COMMAND ${CMAKE_COMMAND} -E env
-             WINEPREFIX=${WINE_WORK}/prefix WINEDEBUG=-all
-             WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
-             wine $<TARGET_FILE:win32_pie_render_test>)
-    set_tests_properties(wine_pie_render PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
-    add_executable(win32_picture_render_test tests/win32/PictureRenderTest.cpp)
-    target_link_libraries(win32_picture_render_test PRIVATE pelorin_game pelorin_win32
-        pelorin_win32_runtime pelorin_warnings)
-    add_test(NAME wine_picture_render COMMAND ${CMAKE_COMMAND} -E env
-             WINEPREFIX=${WINE_WORK}/prefix WINEDEBUG=-all
-             WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
-             wine $<TARGET_FILE:win32_picture_render_test>)
-    set_tests_properties(wine_picture_render PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
-    # The faces the program carries, loaded and drawn by the host: no display needed.
-    add_executable(win32_embedded_font_test tests/win32/EmbeddedFontTest.cpp)
-    target_link_libraries(win32_embedded_font_test PRIVATE pelorin_game pelorin_win32
-        pelorin_win32_runtime pelorin_warnings)
-    add_test(NAME wine_embedded_font COMMAND ${CMAKE_COMMAND} -E env
-             WINEPREFIX=${WINE_WORK}/prefix WINEDEBUG=-all
-             WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
-             wine $<TARGET_FILE:win32_embedded_font_test>)
-    set_tests_properties(wine_embedded_font PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
+    # Programs that draw into bitmaps under Wine and check them: no display needed.
+    function(add_wine_bitmap_test name source)
+        add_executable(${name}_test ${source})
+        target_link_libraries(${name}_test PRIVATE pelorin_game pelorin_win32
+            pelorin_win32_runtime pelorin_warnings)
+        add_test(NAME wine_${name} COMMAND ${CMAKE_COMMAND} -E env
+                 WINEPREFIX=${WINE_WORK}/prefix WINEDEBUG=-all
+                 WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
+                 wine $<TARGET_FILE:${name}_test>)
+        set_tests_properties(wine_${name} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
+    endfunction()
+    # The painter's pies and pictures, and the faces the program carries drawing the button.
+    add_wine_bitmap_test(pie_render tests/win32/PieRenderTest.cpp)
+    add_wine_bitmap_test(picture_render tests/win32/PictureRenderTest.cpp)
+    add_wine_bitmap_test(embedded_font tests/win32/EmbeddedFontTest.cpp)
     # The window tests that hold for both programs: the start scene, a round, closing, a
     # session without a window manager, the keyboard, and screens the window does not fit
     # at their scale, which the prefix is set to.

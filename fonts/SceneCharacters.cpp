@@ -12,12 +12,9 @@
 
 #include "GameTexts.h"
 #include "ui/FontFallback.h"
+#include "ui/SceneTexts.h"
 
 namespace {
-
-std::size_t CharacterLength(unsigned char lead) {
-    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
 
 // Every character of the texts drawn in `face`, each once, in order of appearance.
 std::string CharactersFor(std::string_view face, const std::vector<ui::SceneText>& texts) {
@@ -25,15 +22,7 @@ std::string CharactersFor(std::string_view face, const std::vector<ui::SceneText
     for (const ui::SceneText& text : texts) {
         const auto candidates = ui::FontFallback::Candidates(text.Font.Family);
         if (std::find(candidates.begin(), candidates.end(), face) == candidates.end()) continue;
-        const std::string_view s = text.Text;
-        for (std::size_t i = 0; i < s.size();) {
-            const std::size_t n =
-                std::min(CharacterLength(static_cast<unsigned char>(s[i])), s.size() - i);
-            const std::string_view c = s.substr(i, n);
-            i += n;
-            if (c == "\n" || c == "\t" || c == "\r") continue;
-            if (characters.find(c) == std::string::npos) characters.append(c);
-        }
+        ui::AddCharacters(characters, text.Text, true);
     }
     return characters;
 }

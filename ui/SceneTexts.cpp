@@ -1,5 +1,7 @@
 #include "SceneTexts.h"
 
+#include <algorithm>
+
 #include "Button.h"
 #include "Label.h"
 
@@ -33,19 +35,21 @@ std::vector<SceneText> SceneTexts(const TComponent& window) {
     return out;
 }
 
+void AddCharacters(std::string& set, std::string_view text, bool withSpaces) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n =
+            std::min(CharacterLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::string_view c = text.substr(i, n);
+        i += n;
+        if (c == "\n" || c == "\r" || c == "\t" || (c == " " && !withSpaces)) continue;
+        if (set.find(c) == std::string::npos) set.append(c);
+    }
+}
+
 std::string CoverageSample(const TComponent& window, std::string_view family) {
     std::string sample;
     for (const SceneText& text : SceneTexts(window)) {
-        if (text.Font.Family != family) continue;
-        const std::string_view s = text.Text;
-        for (std::size_t i = 0; i < s.size();) {
-            const std::size_t n =
-                std::min(CharacterLength(static_cast<unsigned char>(s[i])), s.size() - i);
-            const std::string_view c = s.substr(i, n);
-            i += n;
-            if (c == " " || c == "\n" || c == "\t") continue;
-            if (sample.find(c) == std::string::npos) sample.append(c);
-        }
+        if (text.Font.Family == family) AddCharacters(sample, text.Text, false);
     }
     return sample;
 }

@@ -28,4 +28,30 @@ TEST_F(Game, TheFacesChosenAtStartDrawEveryTextARoundBrings) {
     EXPECT_EQ(ui::CoverageSample(*form, "Arial"), "TimeUp");
 }
 
+struct CharactersCase {
+    const char* text;
+    bool withSpaces;
+    const char* expected;
+};
+
+TEST(AddCharacters, KeepsEachCharacterOnceInOrderAndLeavesOutWhatDrawsNoGlyph) {
+    const CharactersCase cases[] = {
+        {"舉左手", false, "舉左手"},
+        {"舉手 舉手", false, "舉手"},
+        {"開始遊戲        按要求舉手", true, "開始遊戲 按要求舉手"},
+        {"Time\r\nUp\t", false, "TimeUp"},
+        // A character cut short at the end is taken as far as it goes.
+        {"a\xe6\x89", false, "a\xe6\x89"},
+        {"", true, ""},
+    };
+    for (const auto& c : cases) {
+        std::string set;
+        ui::AddCharacters(set, c.text, c.withSpaces);
+        EXPECT_EQ(set, c.expected) << c.text;
+    }
+    std::string grown = "手";
+    ui::AddCharacters(grown, "舉手", false);
+    EXPECT_EQ(grown, "手舉") << "what the set holds stays, once";
+}
+
 }  // namespace
