@@ -34,11 +34,24 @@ std::vector<PointF> WedgeOutline(const RectF& oval, float startAngle, float swee
     points.reserve(static_cast<std::size_t>(segments) + 3);
     points.push_back(centre);
     const double from = startAngle * std::numbers::pi / 180.0;
-    for (int i = 0; i <= segments; ++i) {
-        const double a = from + span * i / segments;
-        points.push_back({static_cast<float>(centre.X + rx * std::cos(a)),
-                          static_cast<float>(centre.Y + ry * std::sin(a))});
+    // The pie is outlined again for every frame of the countdown: the points are
+    // stepped round by one rotation rather than each found with its own sine and
+    // cosine. In double precision the drift over the most steps stays far below a
+    // device pixel, and the last point is placed exactly.
+    const double stepCos = std::cos(span / segments);
+    const double stepSin = std::sin(span / segments);
+    double c = std::cos(from);
+    double s = std::sin(from);
+    for (int i = 0; i < segments; ++i) {
+        points.push_back(
+            {static_cast<float>(centre.X + rx * c), static_cast<float>(centre.Y + ry * s)});
+        const double next = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
+        c = next;
     }
+    const double to = from + span;
+    points.push_back({static_cast<float>(centre.X + rx * std::cos(to)),
+                      static_cast<float>(centre.Y + ry * std::sin(to))});
     points.push_back(centre);
     return points;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -89,6 +90,22 @@ TEST(WedgeOutline, CentreArcCentreOnTheEllipseAtEverySweep) {
             const float dx = (points[i].X - centre.X) / 100;
             const float dy = (points[i].Y - centre.Y) / 50;
             EXPECT_NEAR(dx * dx + dy * dy, 1, 1e-4) << "point " << i;
+        }
+        // From the start angle to the end in equal steps, whatever the number of steps.
+        const auto angleOf = [&](std::size_t i) {
+            return std::atan2((points[i].Y - centre.Y) / 50.0, (points[i].X - centre.X) / 100.0);
+        };
+        const double step = std::remainder(angleOf(2) - angleOf(1), 2 * std::numbers::pi);
+        for (std::size_t i = 2; i + 1 < points.size(); ++i) {
+            EXPECT_NEAR(std::remainder(angleOf(i) - angleOf(i - 1), 2 * std::numbers::pi), step,
+                        1e-5)
+                << "step to point " << i;
+        }
+        const double end =
+            (-90.0 + std::fmod(static_cast<double>(sweep), 360.0)) * std::numbers::pi / 180.0;
+        if (std::abs(sweep) < 360) {
+            EXPECT_NEAR(std::remainder(angleOf(points.size() - 2) - end, 2 * std::numbers::pi), 0,
+                        1e-6);
         }
         // Halfway along the arc and halfway out, the point lies in the wedge as the
         // hit test sees it.

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
@@ -81,28 +82,37 @@ void FormWindow::UpdateChanges() {
     const std::optional<Nanos> batch = std::exchange(batchStart_, std::nullopt);
     if (changes.empty()) return;
     if (!firstChange_) firstChange_ = batch;
+    QRegion region;
     for (const RectF& area : changes) {
         const QRectF r(area.Left * fit_, area.Top * fit_, area.Width * fit_, area.Height * fit_);
         // One more pixel around for the antialiased rim of a shrunk scene.
-        update(r.toAlignedRect().adjusted(-1, -1, 1, 1));
+        region += r.toAlignedRect().adjusted(-1, -1, 1, 1);
     }
+    // Painted and sent now, while the handler's moment is still now: a deferred update
+    // would wait its turn behind whatever else the event loop holds.
+    repaint(region);
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
     QPainter painter(this);
-    const QRect r = event->rect();
-    painter.setClipRegion(event->region());
-    // The scene is planned in DP; a window shrunk to fit its screen draws it smaller.
-    painter.scale(fit_, fit_);
-    const RectF dirty{static_cast<float>(r.x()) / fit_, static_cast<float>(r.y()) / fit_,
-                      static_cast<float>(r.width()) / fit_, static_cast<float>(r.height()) / fit_};
     // Device pixels per DP as the painter sees them: the screen's ratio and the fit.
     const auto deviceScale = static_cast<float>(devicePixelRatioF()) * fit_;
-    painter_.Paint(painter, planner_.Plan(form_, dirty, StyleMetrics(this, deviceScale)), this);
+    const StyleMetrics metrics(this, deviceScale);
+    // Each rectangle of the region on its own, planned for itself and clipped to
+    // itself: under a clip of several rectangles Qt fills and blends span by span,
+    // while a single rectangle keeps its fast paths, and the space between two
+    // changes far apart (the cue's label and the pie) is neither planned nor drawn.
+    for (const QRect& part : event->region()) {
+        painter.resetTransform();
+        painter.setClipRect(part);
+        // The scene is planned in DP; a window shrunk to fit its screen draws it smaller.
+        painter.scale(fit_, fit_);
+        painter_.Paint(painter, planner_.Plan(form_, ToDp(part), metrics), this);
+    }
     if (observer_) {
         painter.end();
-        PaintReport report{.bounds = dirty,
+        PaintReport report{.bounds = ToDp(event->rect()),
                            .firstChange = std::exchange(firstChange_, std::nullopt),
                            .start = start,
                            .end = scheduler_.Now()};
@@ -153,6 +163,11 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 
 PointF FormWindow::ToDp(const QPointF& p) const {
     return {static_cast<float>(p.x()) / fit_, static_cast<float>(p.y()) / fit_};
+}
+
+RectF FormWindow::ToDp(const QRect& r) const {
+    return {static_cast<float>(r.x()) / fit_, static_cast<float>(r.y()) / fit_,
+            static_cast<float>(r.width()) / fit_, static_cast<float>(r.height()) / fit_};
 }
 
 // The frame's width in device pixels at the scale the scene is drawn with.

@@ -52,6 +52,7 @@ private:
     void UpdateChanges();
     void UpdateOuterWidth();
     [[nodiscard]] PointF ToDp(const QPointF& p) const;
+    [[nodiscard]] RectF ToDp(const QRect& r) const;
     [[nodiscard]] int QtPixels(float dp) const;
     void Activated();
     // The window has the keyboard focus now, or has lost it.
