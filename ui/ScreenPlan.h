@@ -25,6 +25,9 @@ public:
     // is what the screen shows once those areas are painted.
     [[nodiscard]] std::vector<RectF> Changes(PaintPlan now);
 
+    // The plan of the whole client area that the last Changes took for the screen's.
+    [[nodiscard]] const PaintPlan* Shown() const { return shown_ ? &*shown_ : nullptr; }
+
 private:
     std::optional<PaintPlan> shown_;
     std::vector<RectF> requested_;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <algorithm>
 
 #include "RenderFixture.h"
@@ -237,3 +238,65 @@ TEST_F(Scene, OnlyTheBoardFollowsAResize) {
 }
 
 }  // namespace
+
+// Lines are drawn from glyphs shaped once; what reaches the pixels must be what
+// QPainter's own drawText puts there, at fractional places and every scale, the
+// second time (from the kept shaping) as the first.
+TEST_F(Scene, TextLinesAreDrawnAsDrawTextDrawsThem) {
+    std::vector<ui::TextLine> lines;
+    for (const ui::Primitive& primitive : Plan().Primitives) {
+        if (const auto* line = std::get_if<ui::TextLine>(&primitive)) lines.push_back(*line);
+    }
+    lines.push_back(ui::TextLine{"Time Up", {"Arial", 48}, ui::claBlack, {0, 0, 200, 56}, 44});
+    ASSERT_GE(lines.size(), 4u);
+    struct Place {
+        float dx, dy;
+        qreal dpr;
+    };
+    for (const Place place : {Place{0, 0, 1.0}, Place{0.625F, 0.4F, 1.0}, Place{0.3F, 0.5F, 1.5},
+                              Place{0.7F, 0, 1.25}, Place{0, 0, 2.0}}) {
+        for (ui::TextLine line : lines) {
+            SCOPED_TRACE(line.Text + " at ratio " + std::to_string(place.dpr));
+            // Each line alone, near the image's origin.
+            const float left = 5 + place.dx;
+            const float baseline = line.Baseline - line.Box.Top + 5 + place.dy;
+            line.Box = {left, baseline - (line.Baseline - line.Box.Top), line.Box.Width,
+                        line.Box.Height};
+            line.Baseline = baseline;
+            auto blank = [&] {
+                QImage image(
+                    (QSizeF(line.Box.Width + 10, line.Box.Height + 20) * place.dpr).toSize(),
+                    QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(place.dpr);
+                image.fill(Qt::white);
+                return image;
+            };
+            QImage expected = blank();
+            {
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::Antialiasing, true);
+                p.setRenderHint(QPainter::TextAntialiasing, true);
+                p.setFont(fonts.Font(line.Font));
+                p.setPen(QColor::fromRgba(static_cast<QRgb>(line.Color)));
+                p.drawText(QPointF(line.Box.Left, line.Baseline),
+                           QString::fromStdString(line.Text));
+            }
+            ui::PaintPlan plan;
+            plan.Clip = {0, 0, line.Box.Width + 10, line.Box.Height + 20};
+            plan.Primitives.emplace_back(line);
+            for (int time = 1; time <= 2; ++time) {
+                QImage drawn = blank();
+                {
+                    QPainter p(&drawn);
+                    painter.Paint(p, plan);
+                }
+                int ink = 0;
+                for (int y = 0; y < drawn.height(); ++y) {
+                    for (int x = 0; x < drawn.width(); ++x) ink += drawn.pixel(x, y) != 0xffffffffU;
+                }
+                EXPECT_GT(ink, 100) << "drawing number " << time << " has no text";
+                EXPECT_TRUE(drawn == expected) << "drawing number " << time;
+            }
+        }
+    }
+}

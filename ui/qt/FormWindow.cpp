@@ -89,8 +89,11 @@ void FormWindow::UpdateChanges() {
         region += r.toAlignedRect().adjusted(-1, -1, 1, 1);
     }
     // Painted and sent now, while the handler's moment is still now: a deferred update
-    // would wait its turn behind whatever else the event loop holds.
+    // would wait its turn behind whatever else the event loop holds. The paint draws
+    // from the plan just made rather than planning each part again.
+    sending_ = true;
     repaint(region);
+    sending_ = false;
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
@@ -108,7 +111,12 @@ void FormWindow::paintEvent(QPaintEvent* event) {
         painter.setClipRect(part);
         // The scene is planned in DP; a window shrunk to fit its screen draws it smaller.
         painter.scale(fit_, fit_);
-        painter_.Paint(painter, planner_.Plan(form_, ToDp(part), metrics), this);
+        const PaintPlan* sent = sending_ ? screen_.Shown() : nullptr;
+        if (sent) {
+            painter_.Paint(painter, *sent, ToDp(part), this);
+        } else {
+            painter_.Paint(painter, planner_.Plan(form_, ToDp(part), metrics), this);
+        }
     }
     if (observer_) {
         painter.end();

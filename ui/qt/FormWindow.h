@@ -81,6 +81,8 @@ private:
     // activation.
     std::unique_ptr<FocusWatch> focusWatch_;
     ScreenPlan screen_;
+    // The changes of a handler are being painted: the screen's plan is the scene's.
+    bool sending_ = false;
     // The first request of the batch UpdateChanges has yet to look at.
     std::optional<Nanos> batchStart_;
     std::optional<Nanos> firstChange_;

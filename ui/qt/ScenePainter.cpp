@@ -6,9 +6,14 @@
 #include <QPolygonF>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 #include <variant>
 
+#include "../PlanDiff.h"
 #include "StyleMetrics.h"
 
 namespace ui::qt {
@@ -28,10 +33,21 @@ QPen StrokePen(TAlphaColor color, float thickness) {
 }  // namespace
 
 void ScenePainter::Paint(QPainter& painter, const PaintPlan& plan, const QWidget* widget) {
+    Paint(painter, plan, std::nullopt, widget);
+}
+
+void ScenePainter::Paint(QPainter& painter, const PaintPlan& plan, const RectF& area,
+                         const QWidget* widget) {
+    Paint(painter, plan, std::optional<RectF>(area), widget);
+}
+
+void ScenePainter::Paint(QPainter& painter, const PaintPlan& plan, const std::optional<RectF>& area,
+                         const QWidget* widget) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const Primitive& primitive : plan.Primitives) {
+        if (area && !PaintedBounds(primitive).Intersects(*area)) continue;
         std::visit(
             [&](const auto& item) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(item)>, ButtonPanel>) {
@@ -112,10 +128,34 @@ void ScenePainter::Draw(QPainter& p, const PictureDraw& picture) {
     p.drawImage(at, Scaled(*picture.Picture, size, ratio));
 }
 
+// The glyphs and their places as drawText would find them, from the same layout
+// engine; a run's glyphs are placed from the line's top, so its baseline lies one
+// ascent below the origin the run is drawn at.
+const ScenePainter::ShapedLine& ScenePainter::Shaped(const TextLine& line) {
+    std::string key = line.Font.Face + '/' + std::to_string(line.Font.Size) + '/' + line.Text;
+    if (auto it = lines_.find(key); it != lines_.end()) return it->second;
+    // Texts change rarely; a program that showed ever new ones keeps only the recent.
+    constexpr std::size_t keptLines = 256;
+    if (lines_.size() >= keptLines) lines_.clear();
+    const QString text = QString::fromStdString(line.Text);
+    QTextLayout layout(text, fonts_.Font(line.Font));
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine laid = layout.createLine();
+    layout.endLayout();
+    ShapedLine shaped;
+    if (laid.isValid()) {
+        shaped.runs = layout.glyphRuns();
+        shaped.ascent = laid.ascent();
+    }
+    return lines_.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
 void ScenePainter::Draw(QPainter& p, const TextLine& line) {
-    p.setFont(fonts_.Font(line.Font));
+    const ShapedLine& shaped = Shaped(line);
     p.setPen(ToQColor(line.Color));
-    p.drawText(QPointF(line.Box.Left, line.Baseline), QString::fromStdString(line.Text));
+    const QPointF origin(line.Box.Left, line.Baseline - shaped.ascent);
+    for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(origin, run);
 }
 
 void ScenePainter::Draw(QPainter& p, const ButtonPanel& button, const QWidget* widget) {

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QList>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "../PaintPlan.h"
 #include "FontResolver.h"
@@ -20,10 +25,14 @@ public:
     // Draws every primitive of the plan in order. `widget`, when given, lends the
     // button its style and palette.
     void Paint(QPainter& painter, const PaintPlan& plan, const QWidget* widget = nullptr);
+    // Only the primitives of the plan whose pixels can reach `area` (DP).
+    void Paint(QPainter& painter, const PaintPlan& plan, const RectF& area, const QWidget* widget);
 
     [[nodiscard]] FontResolver& Fonts() { return fonts_; }
 
 private:
+    void Paint(QPainter& painter, const PaintPlan& plan, const std::optional<RectF>& area,
+               const QWidget* widget);
     void Draw(QPainter& p, const FillRectangle& fill);
     void Draw(QPainter& p, const StrokeRectangle& stroke);
     void Draw(QPainter& p, const WedgeShape& wedge);
@@ -32,6 +41,11 @@ private:
     void Draw(QPainter& p, const ButtonPanel& button, const QWidget* widget);
     [[nodiscard]] const QImage& Scaled(const TPicture& picture, QSize devicePixels, qreal ratio);
     [[nodiscard]] static QImage Decode(const TPicture& picture);
+    struct ShapedLine {
+        QList<QGlyphRun> runs;
+        qreal ascent = 0;  // of the laid-out line: its runs' baseline below their origin
+    };
+    [[nodiscard]] const ShapedLine& Shaped(const TextLine& line);
 
     FontResolver& fonts_;
     struct PictureEntry {
@@ -39,6 +53,9 @@ private:
         QImage image;  // shrunk to `device`
     };
     QHash<const void*, PictureEntry> pictures_;
+    // Text shaped once, by face and text: shaping, with the search of the fallback
+    // faces for every character, cost more than drawing the glyphs themselves.
+    std::unordered_map<std::string, ShapedLine> lines_;
 };
 
 }  // namespace ui::qt
