@@ -41,7 +41,7 @@ void TFloatAnimation::Start() {
     Scheduler* s = GetScheduler();
     if (!target || !target->IsShown() || !s) return;
     running_ = true;
-    startTime_ = s->Now();
+    startTime_ = s->StartTime();
     nextFrame_ = startTime_ + frameInterval;
     Apply(startValue_);
     s->Add(this);

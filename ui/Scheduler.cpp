@@ -1,6 +1,7 @@
 #include "Scheduler.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace ui {
 
@@ -39,7 +40,11 @@ void Scheduler::RunDue() {
         std::optional<Nanos> due;
         Scheduled* item = Earliest(&due);
         if (!item || *due > now) break;
+        // One 60 Hz frame: a lateness no one sees.
+        constexpr Nanos onTime = std::chrono::microseconds(16'667);
+        onTimeDue_ = now - *due <= onTime ? due : std::nullopt;
         item->Fire(*due, now);
+        onTimeDue_.reset();
     }
 }
 

@@ -31,6 +31,14 @@ public:
     [[nodiscard]] const Clock& GetClock() const { return clock_; }
     [[nodiscard]] Nanos Now() const { return clock_.Now(); }
 
+    // The instant that a timer or animation started now counts from. In the handler of
+    // an item that ran on time, within a frame of its due time, it is that due time:
+    // a round armed by the cue then ends its delay after the cue was due, not that
+    // plus however late the wake-up came, and late wake-ups never add up from step to
+    // step. After a longer hold-up (a suspended laptop), and outside any handler, it
+    // is the clock's time: nothing then comes at once to make up for the wait.
+    [[nodiscard]] Nanos StartTime() const { return onTimeDue_ ? *onTimeDue_ : clock_.Now(); }
+
     void Add(Scheduled* item);
     void Remove(Scheduled* item);
 
@@ -45,6 +53,8 @@ private:
 
     const Clock& clock_;
     std::vector<Scheduled*> items_;
+    // The due time of the item running, while it runs on time.
+    std::optional<Nanos> onTimeDue_;
 };
 
 }  // namespace ui

@@ -31,7 +31,7 @@ void TTimer::Restart() {
     Scheduler* s = GetScheduler();
     if (!s) return;
     if (enabled_ && interval_ > 0) {
-        due_ = s->Now() + std::chrono::milliseconds(interval_);
+        due_ = s->StartTime() + std::chrono::milliseconds(interval_);
         s->Add(this);
     } else {
         due_.reset();
