@@ -58,6 +58,22 @@ void PlanImage(const TImage& image, float deviceScale, PaintPlan& plan) {
 
 }  // namespace
 
+std::vector<PictureDraw> ScenePlanner::PlanPictures(const TForm& form, const RectF& dirty,
+                                                    float deviceScale) {
+    PaintPlan plan;
+    plan.Clip = dirty;
+    form.ForEachToPaint(dirty, [&](TControl& control) {
+        if (const auto* image = dynamic_cast<const TImage*>(&control)) {
+            PlanImage(*image, deviceScale, plan);
+        }
+    });
+    std::vector<PictureDraw> pictures;
+    for (Primitive& primitive : plan.Primitives) {
+        pictures.push_back(std::get<PictureDraw>(std::move(primitive)));
+    }
+    return pictures;
+}
+
 PaintPlan ScenePlanner::Plan(const TForm& form, const RectF& dirty,
                              const PlatformMetrics& platform) {
     PaintPlan plan;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "PaintPlan.h"
 #include "PlatformMetrics.h"
 #include "TextLayout.h"
@@ -18,6 +20,12 @@ public:
     // order, with what the platform's style says about buttons.
     [[nodiscard]] PaintPlan Plan(const TForm& form, const RectF& dirty,
                                  const PlatformMetrics& platform);
+
+    // The pictures alone of what Plan gives for `dirty`: known without laying out any
+    // text, so a host can prepare them while its fonts are still being found.
+    [[nodiscard]] static std::vector<PictureDraw> PlanPictures(const TForm& form,
+                                                               const RectF& dirty,
+                                                               float deviceScale);
 
     [[nodiscard]] TextLayout& Text() { return text_; }
 

@@ -104,3 +104,29 @@ TEST_F(PictureRender, OutlinesAreSharpAtTwiceTheDensity) {
 }
 
 }  // namespace
+
+// Pictures made ready on another thread before the first paint are the ones the paint
+// would have made itself; made for another scale than the paint's, they are made
+// again for the paint's.
+TEST_F(PictureRender, PicturesPreparedAheadAreDrawnAsIfMadeByThePaint) {
+    for (const qreal dpr : {1.0, 1.5}) {
+        SCOPED_TRACE(dpr);
+        const QImage expected = Render(dpr);
+        for (const qreal prepared : {dpr, dpr * 2}) {
+            ui::qt::ScenePainter fresh(fonts);
+            const ui::RectF client{0, 0, form->ClientWidth(), form->ClientHeight()};
+            const std::vector<ui::PictureDraw> pictures =
+                ui::ScenePlanner::PlanPictures(*form, client, static_cast<float>(prepared));
+            ASSERT_EQ(pictures.size(), 3u) << "both hands and the logo";
+            fresh.Prefetch(pictures, prepared);
+            QImage image(expected.size(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::black);
+            {
+                QPainter p(&image);
+                fresh.Paint(p, Plan(dpr));
+            }
+            EXPECT_TRUE(image == expected) << "prepared at " << prepared;
+        }
+    }
+}

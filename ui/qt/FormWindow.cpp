@@ -214,6 +214,13 @@ void FormWindow::FitToScreen() {
     update();
 }
 
+void FormWindow::PreparePictures() {
+    const auto deviceScale = static_cast<float>(devicePixelRatioF()) * fit_;
+    const RectF client{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+    painter_.Prefetch(ScenePlanner::PlanPictures(form_, client, deviceScale),
+                      devicePixelRatioF() * fit_);
+}
+
 // A length in DP in Qt's whole pixels at the fit factor, rounded down so that what was
 // worked out to fit still fits.
 int FormWindow::QtPixels(float dp) const {

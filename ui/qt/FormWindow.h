@@ -32,6 +32,9 @@ public:
     // Works the fit factor out again for the screen the window is on, its work area
     // and the frame as it stands; resizes the client when the factor changed.
     void FitToScreen();
+    // Has the pictures of the scene as it stands made ready for the screen's scale, on
+    // another thread, while the window and its fonts are being set up.
+    void PreparePictures();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

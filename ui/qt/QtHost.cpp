@@ -167,6 +167,7 @@ int QtHost::Run(TForm& mainForm, Scheduler& scheduler) {
     // The frame is not known before the window manager frames the window: fitted and
     // centred without it now, and again with it then.
     window.FitToScreen();
+    window.PreparePictures();
     window.CenterOnWorkArea();
     window.show();
     // A window manager activates a window it maps; started alone in an X session the

@@ -20,6 +20,12 @@ namespace ui::qt {
 
 namespace {
 
+// A picture's device pixels, as Draw rounds them.
+QSize DevicePixels(const RectF& box, qreal ratio) {
+    return {static_cast<int>(std::lround(box.Width * ratio)),
+            static_cast<int>(std::lround(box.Height * ratio))};
+}
+
 QColor ToQColor(TAlphaColor c) { return QColor::fromRgba(static_cast<QRgb>(c)); }
 
 QRectF ToQRectF(const RectF& r) { return {r.Left, r.Top, r.Width, r.Height}; }
@@ -98,17 +104,44 @@ QImage ScenePainter::Decode(const TPicture& picture) {
     return image;
 }
 
+QImage ScenePainter::Shrunk(const TPicture& picture, QSize devicePixels, qreal ratio) {
+    QImage image =
+        Decode(picture).scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+void ScenePainter::Prefetch(const std::vector<PictureDraw>& pictures, qreal ratio) {
+    for (const PictureDraw& draw : pictures) {
+        if (!draw.Picture) continue;
+        const QSize size = DevicePixels(draw.Box, ratio);
+        PictureEntry& entry = pictures_[draw.Picture];
+        if (size.isEmpty() || (entry.device == size && entry.ratio == ratio)) continue;
+        entry.device = size;
+        entry.ratio = ratio;
+        entry.image = QImage();
+        // QImage is reentrant: decoding and shrinking need nothing of the GUI thread.
+        entry.pending = std::async(std::launch::async, &ScenePainter::Shrunk,
+                                   std::cref(*draw.Picture), size, ratio)
+                            .share();
+    }
+}
+
 // Pictures are shrunk once to the device pixels they cover, with a proper filter:
 // drawing a big bitmap scaled down on every paint would alias and cost time. Only the
 // shrunk copy is kept; the full one is decoded again in the rare case that the window
 // moves to a screen of another scale.
 const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels, qreal ratio) {
     PictureEntry& entry = pictures_[&picture];
-    if (entry.device != devicePixels || entry.image.devicePixelRatio() != ratio) {
+    if (entry.device != devicePixels || entry.ratio != ratio) {
         entry.device = devicePixels;
-        entry.image =
-            Decode(picture).scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        entry.image.setDevicePixelRatio(ratio);
+        entry.ratio = ratio;
+        entry.pending = {};
+        entry.image = Shrunk(picture, devicePixels, ratio);
+    }
+    if (entry.pending.valid()) {
+        entry.image = entry.pending.get();
+        entry.pending = {};
     }
     return entry.image;
 }
@@ -122,7 +155,7 @@ void ScenePainter::Draw(QPainter& p, const PictureDraw& picture) {
     const qreal ratio =
         (p.device() ? p.device()->devicePixelRatioF() : 1.0) * p.worldTransform().m11();
     auto devicePixels = [ratio](float dp) { return static_cast<int>(std::lround(dp * ratio)); };
-    const QSize size(devicePixels(picture.Box.Width), devicePixels(picture.Box.Height));
+    const QSize size = DevicePixels(picture.Box, ratio);
     if (size.isEmpty()) return;
     const QPointF at(devicePixels(picture.Box.Left) / ratio, devicePixels(picture.Box.Top) / ratio);
     p.drawImage(at, Scaled(*picture.Picture, size, ratio));

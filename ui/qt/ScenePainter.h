@@ -4,9 +4,11 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <future>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "../PaintPlan.h"
 #include "FontResolver.h"
@@ -27,6 +29,11 @@ public:
     void Paint(QPainter& painter, const PaintPlan& plan, const QWidget* widget = nullptr);
     // Only the primitives of the plan whose pixels can reach `area` (DP).
     void Paint(QPainter& painter, const PaintPlan& plan, const RectF& area, const QWidget* widget);
+
+    // Starts decoding and shrinking, on another processor, the pictures the first
+    // paint will draw at `ratio` device pixels per DP, so that the paint finds them
+    // ready instead of doing the work itself after the fonts.
+    void Prefetch(const std::vector<PictureDraw>& pictures, qreal ratio);
 
     [[nodiscard]] FontResolver& Fonts() { return fonts_; }
 
@@ -50,8 +57,12 @@ private:
     FontResolver& fonts_;
     struct PictureEntry {
         QSize device;
+        qreal ratio = 0;
         QImage image;  // shrunk to `device`
+        // The same, still being made on another thread.
+        std::shared_future<QImage> pending;
     };
+    [[nodiscard]] static QImage Shrunk(const TPicture& picture, QSize devicePixels, qreal ratio);
     QHash<const void*, PictureEntry> pictures_;
     // Text shaped once, by face and text: shaping, with the search of the fallback
     // faces for every character, cost more than drawing the glyphs themselves.
