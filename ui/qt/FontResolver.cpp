@@ -78,10 +78,18 @@ float FontResolver::Advance(std::string_view utf8, const FontFace& font) {
     return static_cast<float>(QFontMetricsF(Font(font)).horizontalAdvance(FromUtf8(utf8)));
 }
 
+// Asked for every label each time the scene is planned, which is every frame of the
+// countdown: kept, since a face's heights never change.
 LineMetrics FontResolver::Line(const FontFace& font) {
+    const QString key =
+        QString::fromStdString(font.Face) + QLatin1Char('/') + QString::number(font.Size);
+    if (auto it = lines_.constFind(key); it != lines_.constEnd()) return it.value();
     const QFontMetricsF metrics(Font(font));
-    return {static_cast<float>(metrics.ascent()), static_cast<float>(metrics.descent()),
-            static_cast<float>(std::max<qreal>(0, metrics.leading()))};
+    const LineMetrics line{static_cast<float>(metrics.ascent()),
+                           static_cast<float>(metrics.descent()),
+                           static_cast<float>(std::max<qreal>(0, metrics.leading()))};
+    lines_.insert(key, line);
+    return line;
 }
 
 }  // namespace ui::qt

@@ -31,6 +31,7 @@ public:
 
 private:
     QHash<QString, QFont> fonts_;
+    QHash<QString, LineMetrics> lines_;
 };
 
 }  // namespace ui::qt
