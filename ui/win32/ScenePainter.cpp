@@ -16,6 +16,19 @@ Gdiplus::Color ToColor(TAlphaColor c) { return Gdiplus::Color(static_cast<Gdiplu
 
 Gdiplus::RectF ToRectF(const RectF& r) { return {r.Left, r.Top, r.Width, r.Height}; }
 
+bool Opaque(TAlphaColor c) { return (c >> 24) == 0xFF; }
+
+COLORREF ToColorRef(TAlphaColor c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// The same pixels as FillAligned, for an opaque colour on the target's device: GDI
+// fills a rectangle of whole pixels exactly as GDI+ does without antialiasing.
+void FillDevice(const RectF& r, TAlphaColor color, const PaintTarget& target) {
+    RECT d = ThemeMetrics::DeviceRect(r, target.scale);
+    if (!IntersectRect(&d, &d, &target.deviceClip)) return;
+    SetDCBrushColor(target.device, ToColorRef(color));
+    FillRect(target.device, &d, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
 // Fills a rectangle snapped to whole device pixels, without antialiasing: its edges
 // are crisp at every scale, and the fill is a plain run of pixels, cheap for any
 // rasteriser (Wine's antialiased one costs tens of milliseconds for the board).
@@ -44,6 +57,10 @@ void PrepareQuality(Gdiplus::Graphics& g) {
 
 }  // namespace
 
+ScenePainter::~ScenePainter() {
+    if (sourceDc_) DeleteDC(sourceDc_);
+}
+
 void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const PaintTarget& target) {
     PrepareQuality(g);
     for (const Primitive& primitive : plan.Primitives) {
@@ -65,6 +82,10 @@ void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const Pain
 
 void ScenePainter::Draw(Gdiplus::Graphics& g, const FillRectangle& fill,
                         const PaintTarget& target) {
+    if (target.device && Opaque(fill.Color)) {
+        FillDevice(fill.Box, fill.Color, target);
+        return;
+    }
     const Gdiplus::SolidBrush brush(ToColor(fill.Color));
     FillAligned(g, brush, fill.Box, target.scale);
 }
@@ -86,7 +107,12 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const StrokeRectangle& stroke, con
                               {outer.Right() - t, outer.Top, t, outer.Height}};
         for (const RectF& bar : bars) {
             const RectF visible = bar.Intersected(clip);
-            if (!visible.IsEmpty()) FillAligned(g, brush, visible, target.scale);
+            if (visible.IsEmpty()) continue;
+            if (target.device) {
+                FillDevice(visible, stroke.Color, target);
+            } else {
+                FillAligned(g, brush, visible, target.scale);
+            }
         }
         return;
     }
@@ -118,6 +144,13 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const PictureDraw& picture,
                         const PaintTarget& target) {
     if (!picture.Picture) return;
     const RECT device = ThemeMetrics::DeviceRect(picture.Box, target.scale);
+    if (target.device) {
+        if (const PictureCache::Pixels* pixels = pictures_.ScaledPixels(
+                *picture.Picture, device.right - device.left, device.bottom - device.top)) {
+            Blit(*pixels, {device.left, device.top}, target);
+        }
+        return;
+    }
     Gdiplus::Bitmap* scaled =
         pictures_.Scaled(*picture.Picture, device.right - device.left, device.bottom - device.top);
     if (!scaled) return;
@@ -129,6 +162,27 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const PictureDraw& picture,
     g.DrawImage(scaled, static_cast<INT>(device.left), static_cast<INT>(device.top),
                 static_cast<INT>(scaled->GetWidth()), static_cast<INT>(scaled->GetHeight()));
     g.SetTransform(&world);
+}
+
+void ScenePainter::Blit(const PictureCache::Pixels& source, POINT at, const PaintTarget& target) {
+    RECT area{at.x, at.y, at.x + source.width, at.y + source.height};
+    if (!IntersectRect(&area, &area, &target.deviceClip)) return;
+    if (!sourceDc_) sourceDc_ = CreateCompatibleDC(target.device);
+    if (!sourceDc_) return;
+    const HGDIOBJ original = SelectObject(sourceDc_, source.bitmap);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const int fromX = area.left - at.x;
+    const int fromY = area.top - at.y;
+    if (source.opaque) {
+        BitBlt(target.device, area.left, area.top, width, height, sourceDc_, fromX, fromY, SRCCOPY);
+    } else {
+        // Premultiplied, as GDI+ keeps it: over what is below, as GDI+ would draw it.
+        const BLENDFUNCTION over{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        GdiAlphaBlend(target.device, area.left, area.top, width, height, sourceDc_, fromX, fromY,
+                      width, height, over);
+    }
+    SelectObject(sourceDc_, original);
 }
 
 void ScenePainter::Draw(Gdiplus::Graphics& g, const TextLine& line) {

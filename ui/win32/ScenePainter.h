@@ -9,12 +9,17 @@
 namespace ui::win32 {
 
 // Where a paint goes: the scale from DP to device pixels and the device pixels being
-// painted. The window lends the button its theme.
+// painted. The window lends the button its theme. `device`, where given, is the
+// opaque 32-bit bitmap the Graphics draws on, in device pixels: what plain GDI draws
+// exactly as GDI+ would (opaque rectangles on whole pixels, pictures already at their
+// device size) goes straight to it, a plain run of pixels, where GDI+ (Wine's above
+// all) takes a detour through its own buffers for each primitive.
 struct PaintTarget {
     float scale = 1;
     RECT deviceClip{};
     HWND window = nullptr;
     UINT dpi = 96;
+    HDC device = nullptr;
 };
 
 // Replays a paint plan with GDI+ in DP: the caller's world transform takes care of
@@ -22,6 +27,9 @@ struct PaintTarget {
 class ScenePainter {
 public:
     explicit ScenePainter(FontResolver& fonts) : fonts_(fonts) {}
+    ~ScenePainter();
+    ScenePainter(const ScenePainter&) = delete;
+    ScenePainter& operator=(const ScenePainter&) = delete;
 
     // Draws every primitive of the plan in order onto a Graphics already scaled to DP
     // and clipped.
@@ -38,9 +46,15 @@ private:
     void Draw(Gdiplus::Graphics& g, const TextLine& line);
     void Draw(Gdiplus::Graphics& g, const ButtonPanel& button, const PaintTarget& target);
 
+    // Copies the part of `source`, placed at `at`, that falls in the target's clip:
+    // straight where the picture is opaque, blended where not.
+    void Blit(const PictureCache::Pixels& source, POINT at, const PaintTarget& target);
+
     FontResolver& fonts_;
     PictureCache pictures_;
     ButtonPainter buttons_;
+    // Holds a source bitmap for GDI to copy from; made once.
+    HDC sourceDc_ = nullptr;
 };
 
 }  // namespace ui::win32
