@@ -1,8 +1,9 @@
 // The window paints its back buffer partly with plain GDI (opaque rectangles, pictures
-// already at their device size), partly with GDI+. Here the same scenes are painted
-// both ways onto 32-bit DIB sections, as the window's back buffer is, at several
-// scales and through a clip: the pixels must agree, and nothing may land outside the
-// clip. Runs under Wine.
+// already at their device size, lines of text rendered once and copied), partly with
+// GDI+. Here the same scene is painted both ways onto 32-bit DIB sections, as the
+// window's back buffer is, at several scales and through a clip: the pixels must
+// agree, and nothing may land outside the clip. Runs under Wine, whose GDI+ puts a
+// line's glyphs on whole pixels, as the copied lines are.
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "BrizzamImages.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
+#include "ui/Label.h"
 #include "ui/ScenePlanner.h"
 #include "ui/Shapes.h"
 #include "ui/TextLayout.h"
@@ -105,6 +107,11 @@ int main() {
     pie->SetStroke({ui::claSkyblue, 1});
     pie->SetStartAngle(-90);
     pie->SetEndAngle(130);
+    auto* label = form->Add<ui::TLabel>("label");
+    label->SetBounds({30.4f, 230.7f, 300, 60});
+    label->SetFont({"DFKai-SB", 40});
+    label->SetFontColor(ui::claNavy);
+    label->SetText("\u8209\u5de6\u624b Up");
 
     ui::win32::FontResolver fonts;
     ui::TextLayout layout(fonts);

@@ -1,5 +1,8 @@
 #include "ScenePainter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -59,6 +62,9 @@ void PrepareQuality(Gdiplus::Graphics& g) {
 
 ScenePainter::~ScenePainter() {
     if (sourceDc_) DeleteDC(sourceDc_);
+    for (auto& [key, line] : lines_) {
+        if (line.pixels.bitmap) DeleteObject(line.pixels.bitmap);
+    }
 }
 
 void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const PaintTarget& target) {
@@ -69,8 +75,13 @@ void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const Pain
                 using Item = std::decay_t<decltype(item)>;
                 if constexpr (std::is_same_v<Item, StrokeRectangle>) {
                     Draw(g, item, plan.Clip, target);
-                } else if constexpr (std::is_same_v<Item, WedgeShape> ||
-                                     std::is_same_v<Item, TextLine>) {
+                } else if constexpr (std::is_same_v<Item, TextLine>) {
+                    if (target.device) {
+                        DrawOnDevice(item, target);
+                    } else {
+                        Draw(g, item);
+                    }
+                } else if constexpr (std::is_same_v<Item, WedgeShape>) {
                     Draw(g, item);
                 } else {
                     Draw(g, item, target);
@@ -147,7 +158,8 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const PictureDraw& picture,
     if (target.device) {
         if (const PictureCache::Pixels* pixels = pictures_.ScaledPixels(
                 *picture.Picture, device.right - device.left, device.bottom - device.top)) {
-            Blit(*pixels, {device.left, device.top}, target);
+            Blit(*pixels, RECT{0, 0, pixels->width, pixels->height}, {device.left, device.top},
+                 target);
         }
         return;
     }
@@ -164,16 +176,17 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const PictureDraw& picture,
     g.SetTransform(&world);
 }
 
-void ScenePainter::Blit(const PictureCache::Pixels& source, POINT at, const PaintTarget& target) {
-    RECT area{at.x, at.y, at.x + source.width, at.y + source.height};
+void ScenePainter::Blit(const PictureCache::Pixels& source, const RECT& from, POINT at,
+                        const PaintTarget& target) {
+    RECT area{at.x, at.y, at.x + from.right - from.left, at.y + from.bottom - from.top};
     if (!IntersectRect(&area, &area, &target.deviceClip)) return;
     if (!sourceDc_) sourceDc_ = CreateCompatibleDC(target.device);
     if (!sourceDc_) return;
     const HGDIOBJ original = SelectObject(sourceDc_, source.bitmap);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    const int fromX = area.left - at.x;
-    const int fromY = area.top - at.y;
+    const int fromX = from.left + area.left - at.x;
+    const int fromY = from.top + area.top - at.y;
     if (source.opaque) {
         BitBlt(target.device, area.left, area.top, width, height, sourceDc_, fromX, fromY, SRCCOPY);
     } else {
@@ -183,6 +196,86 @@ void ScenePainter::Blit(const PictureCache::Pixels& source, POINT at, const Pain
                       width, height, over);
     }
     SelectObject(sourceDc_, original);
+}
+
+const ScenePainter::RenderedLine* ScenePainter::Rendered(const TextLine& line, float scale) {
+    LineKey key{line.Text, line.Font.Face, line.Font.Size, line.Color, scale};
+    if (auto it = lines_.find(key); it != lines_.end()) {
+        it->second.lastUse = ++lineUses_;
+        return it->second.pixels.bitmap ? &it->second : nullptr;
+    }
+    // The labels of a few scenes, each at the sizes the window has had.
+    constexpr std::size_t mostKept = 64;
+    if (lines_.size() >= mostKept) {
+        const auto oldest = std::min_element(
+            lines_.begin(), lines_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        if (oldest->second.pixels.bitmap) DeleteObject(oldest->second.pixels.bitmap);
+        lines_.erase(oldest);
+    }
+    RenderedLine& rendered = lines_[key];
+    rendered.lastUse = ++lineUses_;
+
+    // Room around the line's box for what its glyphs reach beyond it.
+    const int margin = static_cast<int>(std::ceil(line.Font.Size * scale / 2)) + 2;
+    const int width = static_cast<int>(std::ceil(line.Box.Width * scale)) + 2 * margin;
+    const int height = static_cast<int>(std::ceil(line.Box.Height * scale)) + 2 * margin;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib) return nullptr;
+    {
+        // Transparent to begin with, as a new DIB section is.
+        Gdiplus::Bitmap surface(width, height, width * 4, PixelFormat32bppPARGB,
+                                static_cast<BYTE*>(bits));
+        Gdiplus::Graphics g(&surface);
+        PrepareQuality(g);
+        g.TranslateTransform(static_cast<float>(margin), static_cast<float>(margin));
+        g.ScaleTransform(scale, scale);
+        TextLine atOrigin = line;
+        atOrigin.Box.Left = 0;
+        atOrigin.Box.Top = 0;
+        Draw(g, atOrigin);
+    }
+    // Only the inked pixels are copied each time.
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    RECT ink{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x)] >>
+                 24) == 0) {
+                continue;
+            }
+            ink.left = std::min<LONG>(ink.left, x);
+            ink.top = std::min<LONG>(ink.top, y);
+            ink.right = std::max<LONG>(ink.right, x + 1);
+            ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+        }
+    }
+    if (ink.right <= ink.left) {
+        DeleteObject(dib);
+        return nullptr;
+    }
+    rendered.pixels = {dib, width, height, false};
+    rendered.ink = ink;
+    rendered.offset = {ink.left - margin, ink.top - margin};
+    return &rendered;
+}
+
+void ScenePainter::DrawOnDevice(const TextLine& line, const PaintTarget& target) {
+    const RenderedLine* rendered = Rendered(line, target.scale);
+    if (!rendered) return;
+    const POINT origin{static_cast<LONG>(std::lround(line.Box.Left * target.scale)),
+                       static_cast<LONG>(std::lround(line.Box.Top * target.scale))};
+    Blit(rendered->pixels, rendered->ink,
+         {origin.x + rendered->offset.x, origin.y + rendered->offset.y}, target);
 }
 
 void ScenePainter::Draw(Gdiplus::Graphics& g, const TextLine& line) {
@@ -200,7 +293,13 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const ButtonPanel& button,
     buttons_.Draw(dc, ThemeMetrics::DeviceRect(button.Box, target.scale), target.deviceClip,
                   button.Pressed, button.Focused, target.window, target.dpi);
     g.ReleaseHDC(dc);
-    for (const TextLine& line : button.Lines) Draw(g, line);
+    for (const TextLine& line : button.Lines) {
+        if (target.device) {
+            DrawOnDevice(line, target);
+        } else {
+            Draw(g, line);
+        }
+    }
 }
 
 }  // namespace ui::win32
