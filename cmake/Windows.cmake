@@ -123,6 +123,8 @@ if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
     add_wine_bitmap_test(pie_render tests/win32/PieRenderTest.cpp)
     add_wine_bitmap_test(picture_render tests/win32/PictureRenderTest.cpp)
     add_wine_bitmap_test(embedded_font tests/win32/EmbeddedFontTest.cpp)
+    # The window's back buffer painted partly with plain GDI, against GDI+ alone.
+    add_wine_bitmap_test(device_paint tests/win32/DevicePaintTest.cpp)
     # The window tests that hold for both programs: the start scene, a round, closing, a
     # session without a window manager, the keyboard, and screens the window does not fit
     # at their scale, which the prefix is set to.

@@ -12,6 +12,7 @@ ButtonPainter::ButtonPainter()
 ButtonPainter::~ButtonPainter() { Reset(); }
 
 void ButtonPainter::Reset() {
+    looks_.clear();
     if (theme_) CloseThemeData(theme_);
     theme_ = nullptr;
     themeTried_ = false;
@@ -31,6 +32,20 @@ HTHEME ButtonPainter::Theme(HWND owner, UINT dpi) {
 }
 
 ButtonPainter::Panel ButtonPainter::Look(const RECT& box, bool pressed, HWND owner, UINT dpi) {
+    for (const KnownLook& known : looks_) {
+        if (EqualRect(&known.box, &box) && known.pressed == pressed && known.dpi == dpi) {
+            return known.panel;
+        }
+    }
+    // Boxes the window had at sizes it no longer has are dropped now and then.
+    constexpr std::size_t mostKept = 16;
+    if (looks_.size() >= mostKept) looks_.clear();
+    const Panel panel = AskLook(box, pressed, owner, dpi);
+    looks_.push_back({box, pressed, dpi, panel});
+    return panel;
+}
+
+ButtonPainter::Panel ButtonPainter::AskLook(const RECT& box, bool pressed, HWND owner, UINT dpi) {
     Panel panel;
     if (HTHEME theme = Theme(owner, dpi)) {
         const int state = pressed ? PBS_PRESSED : PBS_NORMAL;

@@ -6,6 +6,8 @@
 #include <uxtheme.h>
 // clang-format on
 
+#include <vector>
+
 namespace ui::win32 {
 
 // Draws a push button's panel in the look of the system: the visual style where one
@@ -23,24 +25,36 @@ public:
         COLORREF textColor = 0;
     };
 
-    // Where the text of a button in `box` (device pixels) goes, and its colour.
+    // Where the text of a button in `box` (device pixels) goes, and its colour. Asked
+    // of the theme once per box, state and DPI: every plan of the scene asks again.
     [[nodiscard]] Panel Look(const RECT& box, bool pressed, HWND owner, UINT dpi);
     // Draws the panel, clipped to `clip`, with the dotted focus rectangle when `focused`.
     void Draw(HDC dc, const RECT& box, const RECT& clip, bool pressed, bool focused, HWND owner,
               UINT dpi);
 
-    // The theme or the DPI changed: the next Draw opens the theme again.
+    // The theme, the system's colours or the DPI changed: the next Look or Draw asks
+    // the theme again.
     void Reset();
 
 private:
     using OpenThemeDataForDpiFn = HTHEME(WINAPI*)(HWND, LPCWSTR, UINT);
 
     HTHEME Theme(HWND owner, UINT dpi);
+    [[nodiscard]] Panel AskLook(const RECT& box, bool pressed, HWND owner, UINT dpi);
+
+    struct KnownLook {
+        RECT box;
+        bool pressed;
+        UINT dpi;
+        Panel panel;
+    };
 
     OpenThemeDataForDpiFn openForDpi_ = nullptr;
     HTHEME theme_ = nullptr;
     UINT themeDpi_ = 0;
     bool themeTried_ = false;
+    // A button or two, each in two states: a short list.
+    std::vector<KnownLook> looks_;
 };
 
 }  // namespace ui::win32

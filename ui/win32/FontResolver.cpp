@@ -185,6 +185,14 @@ float FontResolver::Advance(std::string_view utf8, const FontFace& font) {
 }
 
 LineMetrics FontResolver::Line(const FontFace& font) {
+    const auto key = std::make_pair(font.Face, font.Size);
+    if (const auto it = lines_.find(key); it != lines_.end()) return it->second;
+    const LineMetrics metrics = Measure(font);
+    lines_.emplace(key, metrics);
+    return metrics;
+}
+
+LineMetrics FontResolver::Measure(const FontFace& font) {
     const Gdiplus::Font& f = Font(font);
     Gdiplus::FontFamily family;
     f.GetFamily(&family);

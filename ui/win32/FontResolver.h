@@ -37,6 +37,7 @@ public:
     [[nodiscard]] std::string AnyCjkFace(std::string_view sample) override;
 
 private:
+    [[nodiscard]] LineMetrics Measure(const FontFace& font);
     [[nodiscard]] bool CoversWide(const std::wstring& face, std::wstring_view sample) const;
     // Whether the face is one the program carries and could load.
     [[nodiscard]] bool IsEmbedded(std::wstring_view face) const;
@@ -54,6 +55,8 @@ private:
     std::unique_ptr<Gdiplus::Bitmap> measureBitmap_;
     std::unique_ptr<Gdiplus::Graphics> measure_;
     std::map<std::pair<std::string, float>, std::unique_ptr<Gdiplus::Font>> fonts_;
+    // A face's line heights never change; every plan of the scene asks for them.
+    std::map<std::pair<std::string, float>, LineMetrics> lines_;
 };
 
 }  // namespace ui::win32

@@ -266,6 +266,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Refit();
             break;
         case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+            // The buttons' look, kept from the theme or the system's colours, is stale.
             painter_.Buttons().Reset();
             InvalidateRect(window_, nullptr, FALSE);
             break;
@@ -321,14 +323,26 @@ void FormWindow::InvalidateChanges() {
     const std::optional<Nanos> batch = std::exchange(batchStart_, std::nullopt);
     if (changes.empty()) return;
     if (!firstChange_) firstChange_ = batch;
+    // One region for all the boxes: the system takes it in one call.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    HRGN box = CreateRectRgn(0, 0, 0, 0);
     for (const RectF& area : changes) {
         // Out to whole pixels, and one more for the antialiased rim.
-        const RECT r{static_cast<LONG>(std::floor(area.Left * s)) - 1,
-                     static_cast<LONG>(std::floor(area.Top * s)) - 1,
-                     static_cast<LONG>(std::ceil(area.Right() * s)) + 1,
-                     static_cast<LONG>(std::ceil(area.Bottom() * s)) + 1};
-        InvalidateRect(window_, &r, FALSE);
+        SetRectRgn(box, static_cast<int>(std::floor(area.Left * s)) - 1,
+                   static_cast<int>(std::floor(area.Top * s)) - 1,
+                   static_cast<int>(std::ceil(area.Right() * s)) + 1,
+                   static_cast<int>(std::ceil(area.Bottom() * s)) + 1);
+        CombineRgn(region, region, box, RGN_OR);
     }
+    InvalidateRgn(window_, region, FALSE);
+    DeleteObject(box);
+    DeleteObject(region);
+    // Painted now, not once the queue has emptied: a change reaches the screen without
+    // another turn of the message loop. Not while a click or a key waits, though: its
+    // handler comes first, as it would before a paint the system sends, and one paint
+    // then shows what both did (a press and its release come together when the
+    // machine is busy, and the release is what starts a round).
+    if (HIWORD(GetQueueStatus(QS_MOUSEBUTTON | QS_KEY)) == 0) UpdateWindow(window_);
 }
 
 void FormWindow::Paint() {
@@ -396,7 +410,7 @@ void FormWindow::PaintPart(HDC screen, HDC buffer, const RECT& part) {
                             static_cast<float>(width) / s, static_cast<float>(height) / s};
         const ThemeMetrics theme(painter_.Buttons(), s, window_, SceneDpi());
         painter_.Paint(g, planner_.Plan(form_, dirtyDp, theme),
-                       PaintTarget{s, part, window_, SceneDpi()});
+                       PaintTarget{s, part, window_, SceneDpi(), buffer});
     }
     BitBlt(screen, part.left, part.top, width, height, buffer, part.left, part.top, SRCCOPY);
 }

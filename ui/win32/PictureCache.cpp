@@ -2,6 +2,9 @@
 
 #include <shlwapi.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace ui::win32 {
 
 namespace {
@@ -57,8 +60,47 @@ Gdiplus::Bitmap* PictureCache::Scaled(const TPicture& picture, int width, int he
                     static_cast<INT>(source->GetWidth()), static_cast<INT>(source->GetHeight()),
                     Gdiplus::UnitPixel, &edges);
     }
-    entry = {width, height, std::move(scaled)};
+    entry = {width, height, std::move(scaled), nullptr, {}};
     return entry.bitmap.get();
+}
+
+const PictureCache::Pixels* PictureCache::ScaledPixels(const TPicture& picture, int width,
+                                                       int height) {
+    Gdiplus::Bitmap* scaled = Scaled(picture, width, height);
+    if (!scaled) return nullptr;
+    ScaledEntry& entry = scaled_[&picture];
+    if (entry.dib) return &entry.pixels;
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib) return nullptr;
+    entry.dib.reset(dib);
+    const Gdiplus::Rect all(0, 0, width, height);
+    Gdiplus::BitmapData data{};
+    if (scaled->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) !=
+        Gdiplus::Ok) {
+        entry.dib.reset();
+        return nullptr;
+    }
+    bool opaque = true;
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const auto* from = static_cast<const std::uint8_t*>(data.Scan0) +
+                           static_cast<std::ptrdiff_t>(y) * data.Stride;
+        auto* to = static_cast<std::uint8_t*>(bits) + static_cast<std::size_t>(y) * rowBytes;
+        std::memcpy(to, from, rowBytes);
+        for (std::size_t x = 3; opaque && x < rowBytes; x += 4) opaque = from[x] == 0xFF;
+    }
+    scaled->UnlockBits(&data);
+    entry.pixels = {dib, width, height, opaque};
+    return &entry.pixels;
 }
 
 }  // namespace ui::win32

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <type_traits>
 
 #include "../Picture.h"
 #include "GdiplusSession.h"
@@ -23,11 +24,28 @@ public:
     // The picture scaled to exactly width x height pixels, or nullptr.
     [[nodiscard]] Gdiplus::Bitmap* Scaled(const TPicture& picture, int width, int height);
 
+    // The same pixels as a 32-bit premultiplied DIB section, for GDI to copy from.
+    struct Pixels {
+        HBITMAP bitmap = nullptr;
+        int width = 0;
+        int height = 0;
+        // Every pixel fully covered: copied, not blended.
+        bool opaque = false;
+    };
+    // The picture scaled as Scaled scales it, as a DIB section; nullptr where it has none.
+    [[nodiscard]] const Pixels* ScaledPixels(const TPicture& picture, int width, int height);
+
 private:
+    struct DeleteBitmap {
+        void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
+    };
     struct ScaledEntry {
         int width = 0;
         int height = 0;
         std::unique_ptr<Gdiplus::Bitmap> bitmap;
+        // Made from `bitmap` when first asked for.
+        std::unique_ptr<std::remove_pointer_t<HBITMAP>, DeleteBitmap> dib;
+        Pixels pixels;
     };
     std::map<const TPicture*, std::unique_ptr<Gdiplus::Bitmap>> decoded_;
     std::map<const TPicture*, ScaledEntry> scaled_;

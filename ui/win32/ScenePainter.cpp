@@ -1,5 +1,8 @@
 #include "ScenePainter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -15,6 +18,19 @@ namespace {
 Gdiplus::Color ToColor(TAlphaColor c) { return Gdiplus::Color(static_cast<Gdiplus::ARGB>(c)); }
 
 Gdiplus::RectF ToRectF(const RectF& r) { return {r.Left, r.Top, r.Width, r.Height}; }
+
+bool Opaque(TAlphaColor c) { return (c >> 24) == 0xFF; }
+
+COLORREF ToColorRef(TAlphaColor c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// The same pixels as FillAligned, for an opaque colour on the target's device: GDI
+// fills a rectangle of whole pixels exactly as GDI+ does without antialiasing.
+void FillDevice(const RectF& r, TAlphaColor color, const PaintTarget& target) {
+    RECT d = ThemeMetrics::DeviceRect(r, target.scale);
+    if (!IntersectRect(&d, &d, &target.deviceClip)) return;
+    SetDCBrushColor(target.device, ToColorRef(color));
+    FillRect(target.device, &d, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
 
 // Fills a rectangle snapped to whole device pixels, without antialiasing: its edges
 // are crisp at every scale, and the fill is a plain run of pixels, cheap for any
@@ -44,6 +60,13 @@ void PrepareQuality(Gdiplus::Graphics& g) {
 
 }  // namespace
 
+ScenePainter::~ScenePainter() {
+    if (sourceDc_) DeleteDC(sourceDc_);
+    for (auto& [key, line] : lines_) {
+        if (line.pixels.bitmap) DeleteObject(line.pixels.bitmap);
+    }
+}
+
 void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const PaintTarget& target) {
     PrepareQuality(g);
     for (const Primitive& primitive : plan.Primitives) {
@@ -52,8 +75,13 @@ void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const Pain
                 using Item = std::decay_t<decltype(item)>;
                 if constexpr (std::is_same_v<Item, StrokeRectangle>) {
                     Draw(g, item, plan.Clip, target);
-                } else if constexpr (std::is_same_v<Item, WedgeShape> ||
-                                     std::is_same_v<Item, TextLine>) {
+                } else if constexpr (std::is_same_v<Item, TextLine>) {
+                    if (target.device) {
+                        DrawOnDevice(item, target);
+                    } else {
+                        Draw(g, item);
+                    }
+                } else if constexpr (std::is_same_v<Item, WedgeShape>) {
                     Draw(g, item);
                 } else {
                     Draw(g, item, target);
@@ -65,6 +93,10 @@ void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const Pain
 
 void ScenePainter::Draw(Gdiplus::Graphics& g, const FillRectangle& fill,
                         const PaintTarget& target) {
+    if (target.device && Opaque(fill.Color)) {
+        FillDevice(fill.Box, fill.Color, target);
+        return;
+    }
     const Gdiplus::SolidBrush brush(ToColor(fill.Color));
     FillAligned(g, brush, fill.Box, target.scale);
 }
@@ -86,7 +118,12 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const StrokeRectangle& stroke, con
                               {outer.Right() - t, outer.Top, t, outer.Height}};
         for (const RectF& bar : bars) {
             const RectF visible = bar.Intersected(clip);
-            if (!visible.IsEmpty()) FillAligned(g, brush, visible, target.scale);
+            if (visible.IsEmpty()) continue;
+            if (target.device) {
+                FillDevice(visible, stroke.Color, target);
+            } else {
+                FillAligned(g, brush, visible, target.scale);
+            }
         }
         return;
     }
@@ -118,6 +155,14 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const PictureDraw& picture,
                         const PaintTarget& target) {
     if (!picture.Picture) return;
     const RECT device = ThemeMetrics::DeviceRect(picture.Box, target.scale);
+    if (target.device) {
+        if (const PictureCache::Pixels* pixels = pictures_.ScaledPixels(
+                *picture.Picture, device.right - device.left, device.bottom - device.top)) {
+            Blit(*pixels, RECT{0, 0, pixels->width, pixels->height}, {device.left, device.top},
+                 target);
+        }
+        return;
+    }
     Gdiplus::Bitmap* scaled =
         pictures_.Scaled(*picture.Picture, device.right - device.left, device.bottom - device.top);
     if (!scaled) return;
@@ -129,6 +174,108 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const PictureDraw& picture,
     g.DrawImage(scaled, static_cast<INT>(device.left), static_cast<INT>(device.top),
                 static_cast<INT>(scaled->GetWidth()), static_cast<INT>(scaled->GetHeight()));
     g.SetTransform(&world);
+}
+
+void ScenePainter::Blit(const PictureCache::Pixels& source, const RECT& from, POINT at,
+                        const PaintTarget& target) {
+    RECT area{at.x, at.y, at.x + from.right - from.left, at.y + from.bottom - from.top};
+    if (!IntersectRect(&area, &area, &target.deviceClip)) return;
+    if (!sourceDc_) sourceDc_ = CreateCompatibleDC(target.device);
+    if (!sourceDc_) return;
+    const HGDIOBJ original = SelectObject(sourceDc_, source.bitmap);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const int fromX = from.left + area.left - at.x;
+    const int fromY = from.top + area.top - at.y;
+    if (source.opaque) {
+        BitBlt(target.device, area.left, area.top, width, height, sourceDc_, fromX, fromY, SRCCOPY);
+    } else {
+        // Premultiplied, as GDI+ keeps it: over what is below, as GDI+ would draw it.
+        const BLENDFUNCTION over{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        GdiAlphaBlend(target.device, area.left, area.top, width, height, sourceDc_, fromX, fromY,
+                      width, height, over);
+    }
+    SelectObject(sourceDc_, original);
+}
+
+const ScenePainter::RenderedLine* ScenePainter::Rendered(const TextLine& line, float scale) {
+    LineKey key{line.Text, line.Font.Face, line.Font.Size, line.Color, scale};
+    if (auto it = lines_.find(key); it != lines_.end()) {
+        it->second.lastUse = ++lineUses_;
+        return it->second.pixels.bitmap ? &it->second : nullptr;
+    }
+    // The labels of a few scenes, each at the sizes the window has had.
+    constexpr std::size_t mostKept = 64;
+    if (lines_.size() >= mostKept) {
+        const auto oldest = std::min_element(
+            lines_.begin(), lines_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        if (oldest->second.pixels.bitmap) DeleteObject(oldest->second.pixels.bitmap);
+        lines_.erase(oldest);
+    }
+    RenderedLine& rendered = lines_[key];
+    rendered.lastUse = ++lineUses_;
+
+    // Room around the line's box for what its glyphs reach beyond it.
+    const int margin = static_cast<int>(std::ceil(line.Font.Size * scale / 2)) + 2;
+    const int width = static_cast<int>(std::ceil(line.Box.Width * scale)) + 2 * margin;
+    const int height = static_cast<int>(std::ceil(line.Box.Height * scale)) + 2 * margin;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib) return nullptr;
+    {
+        // Transparent to begin with, as a new DIB section is.
+        Gdiplus::Bitmap surface(width, height, width * 4, PixelFormat32bppPARGB,
+                                static_cast<BYTE*>(bits));
+        Gdiplus::Graphics g(&surface);
+        PrepareQuality(g);
+        g.TranslateTransform(static_cast<float>(margin), static_cast<float>(margin));
+        g.ScaleTransform(scale, scale);
+        TextLine atOrigin = line;
+        atOrigin.Box.Left = 0;
+        atOrigin.Box.Top = 0;
+        Draw(g, atOrigin);
+    }
+    // Only the inked pixels are copied each time.
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    RECT ink{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x)] >>
+                 24) == 0) {
+                continue;
+            }
+            ink.left = std::min<LONG>(ink.left, x);
+            ink.top = std::min<LONG>(ink.top, y);
+            ink.right = std::max<LONG>(ink.right, x + 1);
+            ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+        }
+    }
+    if (ink.right <= ink.left) {
+        DeleteObject(dib);
+        return nullptr;
+    }
+    rendered.pixels = {dib, width, height, false};
+    rendered.ink = ink;
+    rendered.offset = {ink.left - margin, ink.top - margin};
+    return &rendered;
+}
+
+void ScenePainter::DrawOnDevice(const TextLine& line, const PaintTarget& target) {
+    const RenderedLine* rendered = Rendered(line, target.scale);
+    if (!rendered) return;
+    const POINT origin{static_cast<LONG>(std::lround(line.Box.Left * target.scale)),
+                       static_cast<LONG>(std::lround(line.Box.Top * target.scale))};
+    Blit(rendered->pixels, rendered->ink,
+         {origin.x + rendered->offset.x, origin.y + rendered->offset.y}, target);
 }
 
 void ScenePainter::Draw(Gdiplus::Graphics& g, const TextLine& line) {
@@ -146,7 +293,13 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const ButtonPanel& button,
     buttons_.Draw(dc, ThemeMetrics::DeviceRect(button.Box, target.scale), target.deviceClip,
                   button.Pressed, button.Focused, target.window, target.dpi);
     g.ReleaseHDC(dc);
-    for (const TextLine& line : button.Lines) Draw(g, line);
+    for (const TextLine& line : button.Lines) {
+        if (target.device) {
+            DrawOnDevice(line, target);
+        } else {
+            Draw(g, line);
+        }
+    }
 }
 
 }  // namespace ui::win32

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "../PaintPlan.h"
 #include "ButtonPainter.h"
 #include "FontResolver.h"
@@ -9,12 +13,18 @@
 namespace ui::win32 {
 
 // Where a paint goes: the scale from DP to device pixels and the device pixels being
-// painted. The window lends the button its theme.
+// painted. The window lends the button its theme. `device`, where given, is the
+// opaque 32-bit bitmap the Graphics draws on, in device pixels: what plain GDI draws
+// exactly as GDI+ would (opaque rectangles on whole pixels, pictures already at their
+// device size, lines of text rendered once) goes straight to it, a plain run of
+// pixels, where GDI+ (Wine's above all) takes a detour through its own buffers for
+// each primitive.
 struct PaintTarget {
     float scale = 1;
     RECT deviceClip{};
     HWND window = nullptr;
     UINT dpi = 96;
+    HDC device = nullptr;
 };
 
 // Replays a paint plan with GDI+ in DP: the caller's world transform takes care of
@@ -22,6 +32,9 @@ struct PaintTarget {
 class ScenePainter {
 public:
     explicit ScenePainter(FontResolver& fonts) : fonts_(fonts) {}
+    ~ScenePainter();
+    ScenePainter(const ScenePainter&) = delete;
+    ScenePainter& operator=(const ScenePainter&) = delete;
 
     // Draws every primitive of the plan in order onto a Graphics already scaled to DP
     // and clipped.
@@ -38,9 +51,33 @@ private:
     void Draw(Gdiplus::Graphics& g, const TextLine& line);
     void Draw(Gdiplus::Graphics& g, const ButtonPanel& button, const PaintTarget& target);
 
+    // Copies `from` (pixels of `source`) to `at` on the target's device, as far as
+    // the target's clip: straight where the source is opaque, blended where not.
+    void Blit(const PictureCache::Pixels& source, const RECT& from, POINT at,
+              const PaintTarget& target);
+
+    // A line of text rendered once, on its own, in premultiplied pixels: drawn again
+    // it is a copy, where GDI+ would lay out and rasterise it every time. Lines start
+    // on whole device pixels, so one rendering serves a label wherever it moves.
+    struct RenderedLine {
+        PictureCache::Pixels pixels;
+        // The inked pixels, and where they sit from the line's origin.
+        RECT ink{};
+        POINT offset{};
+        unsigned long long lastUse = 0;
+    };
+    // Text, face, size, colour and scale: all a line's pixels depend on.
+    using LineKey = std::tuple<std::string, std::string, float, TAlphaColor, float>;
+    [[nodiscard]] const RenderedLine* Rendered(const TextLine& line, float scale);
+    void DrawOnDevice(const TextLine& line, const PaintTarget& target);
+
     FontResolver& fonts_;
     PictureCache pictures_;
     ButtonPainter buttons_;
+    // Holds a source bitmap for GDI to copy from; made once.
+    HDC sourceDc_ = nullptr;
+    std::map<LineKey, RenderedLine> lines_;
+    unsigned long long lineUses_ = 0;
 };
 
 }  // namespace ui::win32
