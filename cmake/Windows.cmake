@@ -13,7 +13,7 @@ set(PELORIN_WIN32_DEFINITIONS UNICODE _UNICODE NOMINMAX
     _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 
 add_library(pelorin_win32 STATIC
-    ui/win32/BackBuffer.cpp ui/win32/ButtonPainter.cpp ui/win32/DpiApi.cpp
+    ui/win32/BackBuffer.cpp ui/win32/ButtonPainter.cpp ui/win32/Dib.cpp ui/win32/DpiApi.cpp
     ui/win32/EventLoop.cpp ui/win32/FontResolver.cpp ui/win32/FormWindow.cpp
     ui/win32/PictureCache.cpp ui/win32/ScenePainter.cpp ui/win32/ThemeMetrics.cpp
     ui/win32/Utf16.cpp ui/win32/WakeTimer.cpp ui/win32/Win32Host.cpp

@@ -20,6 +20,7 @@
 #include "ui/Shapes.h"
 #include "ui/TextLayout.h"
 #include "ui/VirtualClock.h"
+#include "ui/win32/Dib.h"
 #include "ui/win32/FontResolver.h"
 #include "ui/win32/GdiplusSession.h"
 #include "ui/win32/ScenePainter.h"
@@ -34,14 +35,7 @@ constexpr float designHeight = 340;
 class Canvas {
 public:
     Canvas(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        bitmap_ = ui::win32::CreateTopDownDib(nullptr, width, height, &bits_);
         dc_ = CreateCompatibleDC(nullptr);
         original_ = SelectObject(dc_, bitmap_);
         // Grey stripes: what a clip leaves alone stays visibly so.

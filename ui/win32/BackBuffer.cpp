@@ -1,5 +1,7 @@
 #include "BackBuffer.h"
 
+#include "Dib.h"
+
 namespace ui::win32 {
 
 void BackBuffer::Release() {
@@ -19,15 +21,8 @@ HDC BackBuffer::Prepare(HDC screen, int width, int height) {
     Release();
     if (width <= 0 || height <= 0) return nullptr;
     // A top-down 32-bit DIB: GDI+ renders into it directly, without a conversion.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap_ = CreateTopDownDib(screen, width, height, &bits);
     dc_ = bitmap_ ? CreateCompatibleDC(screen) : nullptr;
     if (!dc_) {
         Release();

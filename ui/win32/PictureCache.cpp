@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Dib.h"
+
 namespace ui::win32 {
 
 namespace {
@@ -71,15 +73,8 @@ const PictureCache::Pixels* PictureCache::ScaledPixels(const TPicture& picture, 
     ScaledEntry& entry = scaled_[&picture];
     if (entry.dib) return &entry.pixels;
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP dib = CreateTopDownDib(nullptr, width, height, &bits);
     if (!dib) return nullptr;
     entry.dib.reset(dib);
     const Gdiplus::Rect all(0, 0, width, height);

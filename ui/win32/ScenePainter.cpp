@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "Dib.h"
 #include "ThemeMetrics.h"
 #include "Utf16.h"
 
@@ -220,15 +221,8 @@ const ScenePainter::RenderedLine* ScenePainter::Rendered(const TextLine& line, f
     const int margin = static_cast<int>(std::ceil(line.Font.Size * scale / 2)) + 2;
     const int width = static_cast<int>(std::ceil(line.Box.Width * scale)) + 2 * margin;
     const int height = static_cast<int>(std::ceil(line.Box.Height * scale)) + 2 * margin;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP dib = CreateTopDownDib(nullptr, width, height, &bits);
     if (!dib) return nullptr;
     {
         // Transparent to begin with, as a new DIB section is.
