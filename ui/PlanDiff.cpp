@@ -12,6 +12,11 @@ namespace {
 // italic's overhang, an accent above the ascent.
 constexpr float glyphOverhang = 0.25F;
 
+// How far, in pen widths, a miter join may reach past its corner: GDI+'s default limit
+// (Qt's is two). The pie's other joins, of about a right angle or wider, stay within
+// half a width of the outline's box.
+constexpr float miterReach = 10;
+
 RectF Around(const std::vector<PointF>& points) {
     if (points.empty()) return {};
     float l = points.front().X;
@@ -44,7 +49,13 @@ RectF PaintedBounds(const Primitive& primitive) {
             } else if constexpr (std::is_same_v<T, StrokeRectangle>) {
                 return p.Path.Inflated(p.Thickness / 2);
             } else if constexpr (std::is_same_v<T, WedgeShape>) {
-                return Around(p.Outline).Inflated(p.Thickness / 2);
+                if (p.Outline.empty()) return RectF{};
+                // The join at the centre is as sharp as the sweep is small; its miter
+                // reaches as far as the painter's limit lets it.
+                const PointF centre = p.Outline.front();
+                return Around(p.Outline)
+                    .Inflated(p.Thickness / 2)
+                    .United(RectF{centre.X, centre.Y, 0, 0}.Inflated(p.Thickness * miterReach));
             } else if constexpr (std::is_same_v<T, TextLine>) {
                 return p.Box.Inflated(p.Font.Size * glyphOverhang);
             } else {
@@ -55,7 +66,16 @@ RectF PaintedBounds(const Primitive& primitive) {
         primitive);
 }
 
-std::vector<RectF> ChangedAreas(const PaintPlan& shown, const PaintPlan& next) {
+namespace {
+
+// What the longest common run of two plans leaves out: a primitive of `shown` that is
+// gone (Inserted false, Index into shown) or one of `next` that is new.
+struct Difference {
+    bool Inserted = false;
+    std::size_t Index = 0;
+};
+
+std::vector<Difference> Differences(const PaintPlan& shown, const PaintPlan& next) {
     const std::vector<Primitive>& a = shown.Primitives;
     const std::vector<Primitive>& b = next.Primitives;
     // The longest common subsequence, table by table: plans hold a few dozen
@@ -70,7 +90,7 @@ std::vector<RectF> ChangedAreas(const PaintPlan& shown, const PaintPlan& next) {
                                             : std::max(common[at(i + 1, j)], common[at(i, j + 1)]);
         }
     }
-    std::vector<RectF> changed;
+    std::vector<Difference> differences;
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < n || j < m) {
@@ -78,12 +98,73 @@ std::vector<RectF> ChangedAreas(const PaintPlan& shown, const PaintPlan& next) {
             ++i;
             ++j;
         } else if (j == m || (i < n && common[at(i + 1, j)] >= common[at(i, j + 1)])) {
-            changed.push_back(PaintedBounds(a[i++]));
+            differences.push_back({false, i++});
         } else {
-            changed.push_back(PaintedBounds(b[j++]));
+            differences.push_back({true, j++});
         }
     }
+    return differences;
+}
+
+bool MeetsAny(const RectF& box, const std::vector<RectF>& others) {
+    return std::any_of(others.begin(), others.end(),
+                       [&box](const RectF& other) { return Meet(box, other); });
+}
+
+}  // namespace
+
+std::vector<RectF> ChangedAreas(const PaintPlan& shown, const PaintPlan& next) {
+    std::vector<RectF> changed;
+    for (const Difference& d : Differences(shown, next)) {
+        changed.push_back(
+            PaintedBounds(d.Inserted ? next.Primitives[d.Index] : shown.Primitives[d.Index]));
+    }
     return MergedAreas(std::move(changed));
+}
+
+ScreenChanges ChangesOverScreen(const PaintPlan& shown, const PaintPlan& next, float clearance) {
+    const std::vector<Primitive>& b = next.Primitives;
+    std::vector<RectF> areas;
+    std::vector<std::size_t> candidates;
+    for (const Difference& d : Differences(shown, next)) {
+        if (!d.Inserted) {
+            areas.push_back(PaintedBounds(shown.Primitives[d.Index]));
+            continue;
+        }
+        // Drawn last over its box, or under something that must come after it.
+        const RectF reach = PaintedBounds(b[d.Index]).Inflated(clearance);
+        const bool covered = std::any_of(
+            b.begin() + static_cast<std::ptrdiff_t>(d.Index) + 1, b.end(),
+            [&reach](const Primitive& later) { return Meet(reach, PaintedBounds(later)); });
+        if (covered) {
+            areas.push_back(PaintedBounds(b[d.Index]));
+        } else {
+            candidates.push_back(d.Index);
+        }
+    }
+    areas = MergedAreas(std::move(areas));
+    // An overlay near an area would be drawn twice where the area's repaint, which
+    // draws it too, reaches: it is repainted with the area instead, which may grow the
+    // area over another overlay.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (auto it = candidates.begin(); it != candidates.end(); ++it) {
+            const RectF box = PaintedBounds(b[*it]);
+            if (!MeetsAny(box.Inflated(clearance), areas)) continue;
+            areas.push_back(box);
+            areas = MergedAreas(std::move(areas));
+            candidates.erase(it);
+            moved = true;
+            break;
+        }
+    }
+    return {std::move(areas), std::move(candidates)};
+}
+
+std::vector<RectF> ScreenChanges::AllAreas(const std::vector<Primitive>& next) const {
+    std::vector<RectF> all = Areas;
+    for (const std::size_t index : Overlays) all.push_back(PaintedBounds(next[index]));
+    return MergedAreas(std::move(all));
 }
 
 std::vector<RectF> MergedAreas(std::vector<RectF> boxes) {

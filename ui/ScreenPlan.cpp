@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "PlanDiff.h"
-
 namespace ui {
 
 bool ScreenPlan::Request(const RectF& area) {
@@ -12,14 +10,22 @@ bool ScreenPlan::Request(const RectF& area) {
     return !std::exchange(pending_, true);
 }
 
-std::vector<RectF> ScreenPlan::Changes(PaintPlan now) {
+ScreenChanges ScreenPlan::Changes(PaintPlan now, float clearance) {
     pending_ = false;
-    std::vector<RectF> areas = shown_ && shown_->Clip == now.Clip
-                                   ? ChangedAreas(*shown_, now)
-                                   : MergedAreas(std::move(requested_));
+    ScreenChanges changes;
+    if (!shown_ || shown_->Clip != now.Clip) {
+        changes.Areas = MergedAreas(std::move(requested_));
+    } else if (ahead_) {
+        changes.Areas = ChangedAreas(*shown_, now);
+    } else {
+        changes = ChangesOverScreen(*shown_, now, clearance);
+    }
     requested_.clear();
+    ahead_ = false;
     shown_ = std::move(now);
-    return areas;
+    return changes;
 }
+
+void ScreenPlan::PaintedFromScene() { ahead_ = ahead_ || pending_; }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PaintPlan.h"
+#include "PlanDiff.h"
 
 namespace ui {
 
@@ -19,11 +20,18 @@ public:
     bool Request(const RectF& area);
     [[nodiscard]] bool Pending() const { return pending_; }
 
-    // The areas to paint, given the plan of the whole client area as it stands now:
-    // where it differs from the last one, or, with none to compare (the first time, or
-    // since the client area changed size), every area requested. From then on `now`
-    // is what the screen shows once those areas are painted.
-    [[nodiscard]] std::vector<RectF> Changes(PaintPlan now);
+    // What to paint, given the plan of the whole client area as it stands now: where
+    // it differs from the last one, or, with none to compare (the first time, or since
+    // the client area changed size), every area requested. Overlays (see
+    // ChangesOverScreen, `clearance` in DP) only where the screen is known to show the
+    // last plan. From then on `now` is what the screen shows once they are painted.
+    [[nodiscard]] ScreenChanges Changes(PaintPlan now, float clearance);
+
+    // The host painted part of the window from the scene as it stands, not from
+    // Changes (the window system asked for it). With changes pending, that part may
+    // show them already: nothing is drawn over it before the next Changes has
+    // repainted it.
+    void PaintedFromScene();
 
     // The plan of the whole client area that the last Changes took for the screen's.
     [[nodiscard]] const PaintPlan* Shown() const { return shown_ ? &*shown_ : nullptr; }
@@ -32,6 +40,7 @@ private:
     std::optional<PaintPlan> shown_;
     std::vector<RectF> requested_;
     bool pending_ = false;
+    bool ahead_ = false;
 };
 
 }  // namespace ui

@@ -1,8 +1,10 @@
 #include "ui/PlanDiff.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "BrizzamImages.h"
@@ -40,6 +42,13 @@ double Area(const std::vector<RectF>& boxes) {
     double sum = 0;
     for (const RectF& r : boxes) sum += double{r.Width} * double{r.Height};
     return sum;
+}
+
+std::vector<RectF> Sorted(std::vector<RectF> boxes) {
+    std::sort(boxes.begin(), boxes.end(), [](const RectF& a, const RectF& b) {
+        return std::pair(a.Left, a.Top) < std::pair(b.Left, b.Top);
+    });
+    return boxes;
 }
 
 // A board of the game's size, framed, with a label, a picture and the pie on it.
@@ -153,6 +162,65 @@ TEST_F(Diff, ALabelThatStepsNextToItselfIsOneArea) {
     EXPECT_TRUE(Covers(areas[0], {line.Left + 10, line.Top, line.Width, line.Height}));
 }
 
+// What may be drawn alone over the screen's pixels, and what must be repainted whole.
+TEST(ChangesOverScreen, OnlyNewPrimitivesWithNothingOverOrNearThemAreOverlays) {
+    constexpr float clearance = 2;
+    const RectF board{0, 0, 1000, 720};
+    const auto box = [](RectF r) { return ui::Primitive{ui::FillRectangle{r, ui::claRed}}; };
+    const ui::Primitive ground{ui::FillRectangle{board, ui::claWhite}};
+    const RectF old{10, 10, 50, 50};
+    const RectF far{500, 500, 50, 50};
+    const RectF near{61, 10, 50, 50};  // one DP right of `old`
+    const RectF nearNear{112, 10, 50, 50};
+    struct Case {
+        const char* what;
+        std::vector<ui::Primitive> shown;
+        std::vector<ui::Primitive> next;
+        std::vector<std::size_t> overlays;
+        std::vector<RectF> areas;
+    };
+    const Case cases[] = {
+        {"new, on top, away from the rest",
+         {ground, box(old)},
+         {ground, box(old), box(far)},
+         {2},
+         {}},
+        {"new, before one that stays but away from it",
+         {ground, box(old)},
+         {ground, box(far), box(old)},
+         {1},
+         {}},
+        {"new, with a later primitive over it",
+         {ground, box(old)},
+         {ground, box({20, 20, 10, 10}), box(old)},
+         {},
+         {{20, 20, 10, 10}}},
+        {"new, just short of a later one",
+         {ground, box(old)},
+         {ground, box(near), box(old)},
+         {},
+         {near}},
+        {"new, far from one taken away", {ground, box(old)}, {ground, box(far)}, {1}, {old}},
+        {"new, beside one taken away", {ground, box(old)}, {ground, box(near)}, {}, {old, near}},
+        {"new, beside one repainted because it is beside one taken away",
+         {ground, box(old)},
+         {ground, box(near), box(nearNear)},
+         {},
+         {old, near, nearNear}},
+        {"the same", {ground, box(old)}, {ground, box(old)}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const ui::ScreenChanges changes =
+            ui::ChangesOverScreen({board, c.shown}, {board, c.next}, clearance);
+        EXPECT_EQ(changes.Overlays, c.overlays) << c.what;
+        EXPECT_EQ(Sorted(changes.Areas), c.areas) << c.what;
+        // What a host without overlays repaints: the same boxes as before there were any.
+        EXPECT_EQ(Sorted(changes.AllAreas(c.next)),
+                  Sorted(ui::ChangedAreas({board, c.shown}, {board, c.next})))
+            << c.what;
+    }
+}
+
 // The game's cue: the whole board is asked for, the label and the pie are what change.
 using GameDiff = PlanFixture<TprjBrizzam>;
 
@@ -180,6 +248,50 @@ TEST_F(GameDiff, TheCueRepaintsItsLabelAndThePieOnly) {
         EXPECT_TRUE(labelShown) << "round " << round;
         // The rest of the round, so that the next press starts afresh.
         clock.Advance(std::chrono::milliseconds(6000), app.GetScheduler());
+    }
+}
+
+// What a child waits for is drawn alone over the board: the cue's label, and the
+// answer's picture.
+TEST_F(GameDiff, TheCueAndTheAnswerAreDrawnOverWhatTheScreenShows) {
+    form->Activate();
+    constexpr float clearance = 2;
+    const auto overlaid = [](const PaintPlan& next, const ui::ScreenChanges& changes,
+                             const auto& is) {
+        return std::any_of(changes.Overlays.begin(), changes.Overlays.end(),
+                           [&](std::size_t i) { return is(next.Primitives[i]); });
+    };
+    for (int round = 1; round <= 3; ++round) {
+        form->btnStartClick(form->btnStart);
+        PaintPlan before = PlanAll();
+        bool cueSeen = false;
+        bool answerSeen = false;
+        // Millisecond by millisecond, as the host would see each handler's changes.
+        for (int ms = 0; ms < 7000 && !answerSeen; ++ms) {
+            clock.Advance(std::chrono::milliseconds(1), app.GetScheduler());
+            PaintPlan after = PlanAll();
+            const ui::ScreenChanges changes = ui::ChangesOverScreen(before, after, clearance);
+            const ui::TLabel* cue = form->txtLeft->Visible() ? form->txtLeft : form->txtRight;
+            if (!cueSeen && cue->Visible()) {
+                cueSeen = true;
+                EXPECT_TRUE(overlaid(after, changes,
+                                     [&](const ui::Primitive& p) {
+                                         const auto* line = std::get_if<ui::TextLine>(&p);
+                                         return line && line->Text == cue->Text();
+                                     }))
+                    << "round " << round;
+            }
+            if (form->txtTimeUp->Visible()) {
+                answerSeen = true;
+                EXPECT_TRUE(overlaid(after, changes,
+                                     [](const ui::Primitive& p) {
+                                         return std::holds_alternative<ui::PictureDraw>(p);
+                                     }))
+                    << "round " << round;
+            }
+            before = std::move(after);
+        }
+        EXPECT_TRUE(cueSeen && answerSeen) << "round " << round;
     }
 }
 

@@ -74,30 +74,63 @@ void FormWindow::Invalidate(const RectF& area) {
     QCoreApplication::postEvent(this, new QEvent(changesEvent), Qt::HighEventPriority);
 }
 
+QRect FormWindow::QtRect(const RectF& area) const {
+    const QRectF r(area.Left * fit_, area.Top * fit_, area.Width * fit_, area.Height * fit_);
+    // One more pixel around for the antialiased rim of a shrunk scene.
+    return r.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
 void FormWindow::UpdateChanges() {
     const RectF client{0, 0, form_.ClientWidth(), form_.ClientHeight()};
     const auto deviceScale = static_cast<float>(devicePixelRatioF()) * fit_;
-    const std::vector<RectF> changes =
-        screen_.Changes(planner_.Plan(form_, client, StyleMetrics(this, deviceScale)));
+    // Two of Qt's pixels: each box is rounded out and given a rim of one.
+    const float clearance = 2 / fit_;
+    const ScreenChanges changes =
+        screen_.Changes(planner_.Plan(form_, client, StyleMetrics(this, deviceScale)), clearance);
     const std::optional<Nanos> batch = std::exchange(batchStart_, std::nullopt);
-    if (changes.empty()) return;
+    if (changes.Areas.empty() && changes.Overlays.empty()) return;
     if (!firstChange_) firstChange_ = batch;
     QRegion region;
-    for (const RectF& area : changes) {
-        const QRectF r(area.Left * fit_, area.Top * fit_, area.Width * fit_, area.Height * fit_);
-        // One more pixel around for the antialiased rim of a shrunk scene.
-        region += r.toAlignedRect().adjusted(-1, -1, 1, 1);
+    for (const RectF& area : changes.Areas) region += QtRect(area);
+    const PaintPlan& shown = *screen_.Shown();
+    for (const std::size_t index : changes.Overlays) {
+        const QRect box = QtRect(PaintedBounds(shown.Primitives[index]));
+        // Drawn over pixels that no area's repaint touches, never over what one draws.
+        if (region.intersects(box)) {
+            region += box;
+        } else {
+            overlays_.push_back({index, box});
+        }
     }
+    for (const Overlay& overlay : overlays_) region += overlay.box;
     // Painted and sent now, while the handler's moment is still now: a deferred update
     // would wait its turn behind whatever else the event loop holds. The paint draws
     // from the plan just made rather than planning each part again.
     sending_ = true;
     repaint(region);
     sending_ = false;
+    overlays_.clear();
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
+    const PaintPlan* sent = sending_ ? screen_.Shown() : nullptr;
+    if (!sent) screen_.PaintedFromScene();
+    // Drawn whole: all of the region but the overlays, unless Qt adds something else
+    // that was due beside one.
+    QRegion whole = event->region();
+    std::vector<Overlay> overlays;
+    if (sent) {
+        QRegion others = whole;
+        for (const Overlay& overlay : overlays_) others -= overlay.box;
+        for (const Overlay& overlay : overlays_) {
+            if (whole.contains(overlay.box) &&
+                !others.intersects(overlay.box.adjusted(-1, -1, 1, 1))) {
+                overlays.push_back(overlay);
+                whole -= overlay.box;
+            }
+        }
+    }
     QPainter painter(this);
     // Device pixels per DP as the painter sees them: the screen's ratio and the fit.
     const auto deviceScale = static_cast<float>(devicePixelRatioF()) * fit_;
@@ -106,16 +139,24 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     // itself: under a clip of several rectangles Qt fills and blends span by span,
     // while a single rectangle keeps its fast paths, and the space between two
     // changes far apart (the cue's label and the pie) is neither planned nor drawn.
-    for (const QRect& part : event->region()) {
+    for (const QRect& part : whole) {
         painter.resetTransform();
         painter.setClipRect(part);
         // The scene is planned in DP; a window shrunk to fit its screen draws it smaller.
         painter.scale(fit_, fit_);
-        const PaintPlan* sent = sending_ ? screen_.Shown() : nullptr;
         if (sent) {
             painter_.Paint(painter, *sent, ToDp(part), this);
         } else {
             painter_.Paint(painter, planner_.Plan(form_, ToDp(part), metrics), this);
+        }
+    }
+    // Over what the window shows, which is what the plan draws beneath them.
+    if (sent) {
+        for (const Overlay& overlay : overlays) {
+            painter.resetTransform();
+            painter.setClipRect(overlay.box);
+            painter.scale(fit_, fit_);
+            painter_.Paint(painter, sent->Primitives[overlay.index], this);
         }
     }
     if (observer_) {

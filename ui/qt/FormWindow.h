@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "../Form.h"
 #include "../PaintObserver.h"
@@ -53,6 +55,8 @@ private:
     void Invalidate(const RectF& area) override;
     // Sends to the screen what the requests since the last call changed.
     void UpdateChanges();
+    // An area in DP as the whole pixels of Qt's that a paint of it touches.
+    [[nodiscard]] QRect QtRect(const RectF& area) const;
     void UpdateOuterWidth();
     [[nodiscard]] PointF ToDp(const QPointF& p) const;
     [[nodiscard]] RectF ToDp(const QRect& r) const;
@@ -86,6 +90,12 @@ private:
     ScreenPlan screen_;
     // The changes of a handler are being painted: the screen's plan is the scene's.
     bool sending_ = false;
+    // Of the changes being painted, what is drawn alone over the window's pixels.
+    struct Overlay {
+        std::size_t index = 0;  // in the screen's plan
+        QRect box;
+    };
+    std::vector<Overlay> overlays_;
     // The first request of the batch UpdateChanges has yet to look at.
     std::optional<Nanos> batchStart_;
     std::optional<Nanos> firstChange_;

@@ -49,21 +49,34 @@ void ScenePainter::Paint(QPainter& painter, const PaintPlan& plan, const RectF& 
 
 void ScenePainter::Paint(QPainter& painter, const PaintPlan& plan, const std::optional<RectF>& area,
                          const QWidget* widget) {
+    SetHints(painter);
+    for (const Primitive& primitive : plan.Primitives) {
+        if (area && !PaintedBounds(primitive).Intersects(*area)) continue;
+        Draw(painter, primitive, widget);
+    }
+}
+
+void ScenePainter::Paint(QPainter& painter, const Primitive& primitive, const QWidget* widget) {
+    SetHints(painter);
+    Draw(painter, primitive, widget);
+}
+
+void ScenePainter::SetHints(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const Primitive& primitive : plan.Primitives) {
-        if (area && !PaintedBounds(primitive).Intersects(*area)) continue;
-        std::visit(
-            [&](const auto& item) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(item)>, ButtonPanel>) {
-                    Draw(painter, item, widget);
-                } else {
-                    Draw(painter, item);
-                }
-            },
-            primitive);
-    }
+}
+
+void ScenePainter::Draw(QPainter& painter, const Primitive& primitive, const QWidget* widget) {
+    std::visit(
+        [&](const auto& item) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, ButtonPanel>) {
+                Draw(painter, item, widget);
+            } else {
+                Draw(painter, item);
+            }
+        },
+        primitive);
 }
 
 void ScenePainter::Draw(QPainter& p, const FillRectangle& fill) {

@@ -29,6 +29,8 @@ public:
     void Paint(QPainter& painter, const PaintPlan& plan, const QWidget* widget = nullptr);
     // Only the primitives of the plan whose pixels can reach `area` (DP).
     void Paint(QPainter& painter, const PaintPlan& plan, const RectF& area, const QWidget* widget);
+    // One primitive alone, over whatever the painter's device holds.
+    void Paint(QPainter& painter, const Primitive& primitive, const QWidget* widget);
 
     // Starts decoding and shrinking, on another processor, the pictures the first
     // paint will draw at `ratio` device pixels per DP, so that the paint finds them
@@ -40,6 +42,8 @@ public:
 private:
     void Paint(QPainter& painter, const PaintPlan& plan, const std::optional<RectF>& area,
                const QWidget* widget);
+    static void SetHints(QPainter& painter);
+    void Draw(QPainter& painter, const Primitive& primitive, const QWidget* widget);
     void Draw(QPainter& p, const FillRectangle& fill);
     void Draw(QPainter& p, const StrokeRectangle& stroke);
     void Draw(QPainter& p, const WedgeShape& wedge);

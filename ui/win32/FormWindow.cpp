@@ -318,8 +318,10 @@ void FormWindow::InvalidateChanges() {
     if (!screen_.Pending()) return;
     const float s = Scale();
     const RectF client{0, 0, form_.ClientWidth(), form_.ClientHeight()};
-    const std::vector<RectF> changes = screen_.Changes(
-        planner_.Plan(form_, client, ThemeMetrics(painter_.Buttons(), s, window_, SceneDpi())));
+    // Every part is painted whole: the paint plans it afresh.
+    const ScreenChanges found = screen_.Changes(
+        planner_.Plan(form_, client, ThemeMetrics(painter_.Buttons(), s, window_, SceneDpi())), 0);
+    const std::vector<RectF> changes = found.AllAreas(screen_.Shown()->Primitives);
     const std::optional<Nanos> batch = std::exchange(batchStart_, std::nullopt);
     if (changes.empty()) return;
     if (!firstChange_) firstChange_ = batch;
