@@ -1,5 +1,6 @@
 #include "ScenePainter.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -7,7 +8,9 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -205,6 +208,54 @@ void ScenePainter::Draw(QPainter& p, const TextLine& line) {
 }
 
 void ScenePainter::Draw(QPainter& p, const ButtonPanel& button, const QWidget* widget) {
+    // The panel's look as the style draws it, at the device pixels it covers: a press
+    // or a release then costs a copy, where the style would draw its gradients,
+    // rounded frame and text again while the click waits behind the paint.
+    const QTransform& world = p.worldTransform();
+    if (world.type() > QTransform::TxScale || world.m11() != world.m22() || world.dx() != 0 ||
+        world.dy() != 0) {
+        DrawPanel(p, button, widget);
+        return;
+    }
+    const qreal deviceRatio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const qreal ratio = deviceRatio * world.m11();
+    const QStyle* style = StyleMetrics::StyleOf(widget);
+    const qint64 palette = (widget ? widget->palette() : QApplication::palette()).cacheKey();
+    auto cached = std::find_if(panels_.begin(), panels_.end(), [&](const PanelEntry& entry) {
+        return entry.deviceRatio == deviceRatio && entry.scale == world.m11() &&
+               entry.style == style && entry.palette == palette && entry.panel == button;
+    });
+    // The device pixels the panel can touch, on the device's own grid, so that the
+    // copy lands pixel for pixel where the style would have drawn.
+    const RectF reach = PaintedBounds(button);
+    const QRect device =
+        QRectF(reach.Left * ratio, reach.Top * ratio, reach.Width * ratio, reach.Height * ratio)
+            .toAlignedRect();
+    if (device.isEmpty()) return;
+    if (cached == panels_.end()) {
+        // The few looks of a window's buttons: pressed or not, active or not, focused
+        // or not.
+        constexpr std::size_t keptPanels = 16;
+        if (panels_.size() >= keptPanels) panels_.erase(panels_.begin());
+        QImage image(device.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(deviceRatio);
+        image.fill(Qt::transparent);
+        QPainter panel(&image);
+        SetHints(panel);
+        panel.translate(-device.x() / deviceRatio, -device.y() / deviceRatio);
+        panel.scale(world.m11(), world.m11());
+        DrawPanel(panel, button, widget);
+        panel.end();
+        panels_.push_back({button, deviceRatio, world.m11(), style, palette, std::move(image)});
+        cached = std::prev(panels_.end());
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(QPointF(device.x() / deviceRatio, device.y() / deviceRatio), cached->image);
+    p.restore();
+}
+
+void ScenePainter::DrawPanel(QPainter& p, const ButtonPanel& button, const QWidget* widget) {
     // A push button control does not wrap its text: draw the style's panel, then the
     // lines placed inside the style's own contents rectangle.
     QStyleOptionButton option =

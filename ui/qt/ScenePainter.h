@@ -14,6 +14,7 @@
 #include "FontResolver.h"
 
 class QPainter;
+class QStyle;
 class QWidget;
 
 namespace ui::qt {
@@ -50,6 +51,7 @@ private:
     void Draw(QPainter& p, const PictureDraw& picture);
     void Draw(QPainter& p, const TextLine& line);
     void Draw(QPainter& p, const ButtonPanel& button, const QWidget* widget);
+    void DrawPanel(QPainter& p, const ButtonPanel& button, const QWidget* widget);
     [[nodiscard]] const QImage& Scaled(const TPicture& picture, QSize devicePixels, qreal ratio);
     [[nodiscard]] static QImage Decode(const TPicture& picture);
     struct ShapedLine {
@@ -71,6 +73,17 @@ private:
     // Text shaped once, by face and text: shaping, with the search of the fallback
     // faces for every character, cost more than drawing the glyphs themselves.
     std::unordered_map<std::string, ShapedLine> lines_;
+    // Button panels drawn once per look, at a device ratio and a scale of the painter's
+    // own, by a style in a palette.
+    struct PanelEntry {
+        ButtonPanel panel;
+        qreal deviceRatio = 0;
+        qreal scale = 0;
+        const QStyle* style = nullptr;
+        qint64 palette = 0;
+        QImage image;
+    };
+    std::vector<PanelEntry> panels_;
 };
 
 }  // namespace ui::qt
