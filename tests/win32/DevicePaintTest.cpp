@@ -3,7 +3,8 @@
 // GDI+. Here the same scene is painted both ways onto 32-bit DIB sections, as the
 // window's back buffer is, at several scales and through a clip: the pixels must
 // agree, and nothing may land outside the clip. Runs under Wine, whose GDI+ puts a
-// line's glyphs on whole pixels, as the copied lines are.
+// line's glyphs on whole pixels, as the copied lines are. The pie's wedge, rendered on
+// its own and copied, must agree too.
 
 #include <cmath>
 #include <cstdint>
@@ -131,8 +132,12 @@ int main() {
                                   static_cast<float>(part.top) / scale,
                                   static_cast<float>(part.right - part.left) / scale,
                                   static_cast<float>(part.bottom - part.top) / scale};
-            painter.Paint(g, planner.Plan(*form, dirty, theme),
-                          {scale, part, nullptr, dpi, device ? canvas.Dc() : nullptr});
+            // On the device twice: the second time what was rendered once is copied
+            // (the clip lies within the opaque board, which covers the first paint).
+            for (int pass = 0; pass < (device ? 2 : 1); ++pass) {
+                painter.Paint(g, planner.Plan(*form, dirty, theme),
+                              {scale, part, nullptr, dpi, device ? canvas.Dc() : nullptr});
+            }
         }
         int outside = 0;
         int off = 0;

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "../PlanDiff.h"
 #include "Dib.h"
 #include "ThemeMetrics.h"
 #include "Utf16.h"
@@ -66,6 +67,9 @@ ScenePainter::~ScenePainter() {
     for (auto& [key, line] : lines_) {
         if (line.pixels.bitmap) DeleteObject(line.pixels.bitmap);
     }
+    for (RenderedWedge& rendered : wedges_) {
+        if (rendered.pixels.bitmap) DeleteObject(rendered.pixels.bitmap);
+    }
 }
 
 void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const PaintTarget& target) {
@@ -83,7 +87,11 @@ void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const Pain
                         Draw(g, item);
                     }
                 } else if constexpr (std::is_same_v<Item, WedgeShape>) {
-                    Draw(g, item);
+                    if (target.device) {
+                        DrawOnDevice(item, target);
+                    } else {
+                        Draw(g, item);
+                    }
                 } else {
                     Draw(g, item, target);
                 }
@@ -150,6 +158,51 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const WedgeShape& wedge) {
     Gdiplus::Pen pen(ToColor(wedge.Stroke), wedge.Thickness);
     pen.SetLineJoin(Gdiplus::LineJoinMiter);
     g.DrawPolygon(&pen, points.data(), count);
+}
+
+void ScenePainter::DrawOnDevice(const WedgeShape& wedge, const PaintTarget& target) {
+    auto found = std::find_if(wedges_.begin(), wedges_.end(), [&](const RenderedWedge& r) {
+        return r.scale == target.scale && r.wedge == wedge;
+    });
+    if (found == wedges_.end()) {
+        // The countdown's frames each come once; the full circle every round.
+        constexpr std::size_t mostKept = 4;
+        if (wedges_.size() >= mostKept) {
+            if (wedges_.back().pixels.bitmap) DeleteObject(wedges_.back().pixels.bitmap);
+            wedges_.pop_back();
+        }
+        RenderedWedge rendered{wedge, target.scale, {}, {}};
+        const RectF reach = PaintedBounds(wedge);
+        // A pixel more on each side for the antialiased rim.
+        const RECT device{static_cast<LONG>(std::floor(reach.Left * target.scale)) - 1,
+                          static_cast<LONG>(std::floor(reach.Top * target.scale)) - 1,
+                          static_cast<LONG>(std::ceil(reach.Right() * target.scale)) + 1,
+                          static_cast<LONG>(std::ceil(reach.Bottom() * target.scale)) + 1};
+        const int width = device.right - device.left;
+        const int height = device.bottom - device.top;
+        void* bits = nullptr;
+        HBITMAP dib =
+            width > 0 && height > 0 ? CreateTopDownDib(nullptr, width, height, &bits) : nullptr;
+        if (dib) {
+            // Transparent to begin with, as a new DIB section is; moved by whole device
+            // pixels, the wedge falls on the same pixels as it would on the device.
+            Gdiplus::Bitmap surface(width, height, width * 4, PixelFormat32bppPARGB,
+                                    static_cast<BYTE*>(bits));
+            Gdiplus::Graphics g(&surface);
+            PrepareQuality(g);
+            g.TranslateTransform(static_cast<float>(-device.left), static_cast<float>(-device.top));
+            g.ScaleTransform(target.scale, target.scale);
+            Draw(g, wedge);
+        }
+        rendered.pixels = {dib, width, height, false};
+        rendered.at = {device.left, device.top};
+        wedges_.push_front(std::move(rendered));
+        found = wedges_.begin();
+    } else {
+        wedges_.splice(wedges_.begin(), wedges_, found);
+    }
+    if (!found->pixels.bitmap) return;
+    Blit(found->pixels, RECT{0, 0, found->pixels.width, found->pixels.height}, found->at, target);
 }
 
 void ScenePainter::Draw(Gdiplus::Graphics& g, const PictureDraw& picture,

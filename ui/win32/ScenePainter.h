@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <map>
 #include <string>
 #include <tuple>
@@ -71,6 +72,16 @@ private:
     [[nodiscard]] const RenderedLine* Rendered(const TextLine& line, float scale);
     void DrawOnDevice(const TextLine& line, const PaintTarget& target);
 
+    // A wedge rendered on its own at its place on the device grid, premultiplied: the
+    // pie's full circle at every answer, and a frame painted again, are then a copy.
+    struct RenderedWedge {
+        WedgeShape wedge;
+        float scale = 1;
+        PictureCache::Pixels pixels;
+        POINT at{};
+    };
+    void DrawOnDevice(const WedgeShape& wedge, const PaintTarget& target);
+
     FontResolver& fonts_;
     PictureCache pictures_;
     ButtonPainter buttons_;
@@ -78,6 +89,8 @@ private:
     HDC sourceDc_ = nullptr;
     std::map<LineKey, RenderedLine> lines_;
     unsigned long long lineUses_ = 0;
+    // The most recent first.
+    std::list<RenderedWedge> wedges_;
 };
 
 }  // namespace ui::win32
