@@ -124,8 +124,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
         QRegion others = whole;
         for (const Overlay& overlay : overlays_) others -= overlay.box;
         for (const Overlay& overlay : overlays_) {
-            if (whole.contains(overlay.box) &&
-                !others.intersects(overlay.box.adjusted(-1, -1, 1, 1))) {
+            // All of its box asked for (as far as the window reaches), nothing else near.
+            const bool asked = QRegion(overlay.box & rect()).subtracted(whole).isEmpty();
+            if (asked && !others.intersects(overlay.box.adjusted(-1, -1, 1, 1))) {
                 overlays.push_back(overlay);
                 whole -= overlay.box;
             }
