@@ -329,11 +329,8 @@ void FormWindow::InvalidateChanges() {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     HRGN box = CreateRectRgn(0, 0, 0, 0);
     for (const RectF& area : changes) {
-        // Out to whole pixels, and one more for the antialiased rim.
-        SetRectRgn(box, static_cast<int>(std::floor(area.Left * s)) - 1,
-                   static_cast<int>(std::floor(area.Top * s)) - 1,
-                   static_cast<int>(std::ceil(area.Right() * s)) + 1,
-                   static_cast<int>(std::ceil(area.Bottom() * s)) + 1);
+        const RECT reach = ThemeMetrics::ReachRect(area, s);
+        SetRectRgn(box, reach.left, reach.top, reach.right, reach.bottom);
         CombineRgn(region, region, box, RGN_OR);
     }
     InvalidateRgn(window_, region, FALSE);

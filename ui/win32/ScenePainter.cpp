@@ -172,12 +172,7 @@ void ScenePainter::DrawOnDevice(const WedgeShape& wedge, const PaintTarget& targ
             wedges_.pop_back();
         }
         RenderedWedge rendered{wedge, target.scale, {}, {}};
-        const RectF reach = PaintedBounds(wedge);
-        // A pixel more on each side for the antialiased rim.
-        const RECT device{static_cast<LONG>(std::floor(reach.Left * target.scale)) - 1,
-                          static_cast<LONG>(std::floor(reach.Top * target.scale)) - 1,
-                          static_cast<LONG>(std::ceil(reach.Right() * target.scale)) + 1,
-                          static_cast<LONG>(std::ceil(reach.Bottom() * target.scale)) + 1};
+        const RECT device = ThemeMetrics::ReachRect(PaintedBounds(wedge), target.scale);
         const int width = device.right - device.left;
         const int height = device.bottom - device.top;
         void* bits = nullptr;

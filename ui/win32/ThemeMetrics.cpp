@@ -15,6 +15,13 @@ RECT ThemeMetrics::DeviceRect(const RectF& r, float scale) {
             Round(r.Bottom() * scale)};
 }
 
+RECT ThemeMetrics::ReachRect(const RectF& r, float scale) {
+    return {static_cast<LONG>(std::floor(r.Left * scale)) - 1,
+            static_cast<LONG>(std::floor(r.Top * scale)) - 1,
+            static_cast<LONG>(std::ceil(r.Right() * scale)) + 1,
+            static_cast<LONG>(std::ceil(r.Bottom() * scale)) + 1};
+}
+
 ButtonLook ThemeMetrics::Button(const RectF& box, bool pressed) const {
     const ButtonPainter::Panel panel =
         buttons_.Look(DeviceRect(box, scale_), pressed, window_, dpi_);

@@ -23,6 +23,9 @@ public:
 
     // A DP rectangle on whole device pixels.
     [[nodiscard]] static RECT DeviceRect(const RectF& r, float scale);
+    // The device pixels an antialiased paint of a DP box can touch: the box rounded
+    // out to whole pixels, and one more all round for the rim.
+    [[nodiscard]] static RECT ReachRect(const RectF& r, float scale);
 
 private:
     ButtonPainter& buttons_;
