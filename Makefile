@@ -18,6 +18,8 @@ PACKAGE_TOOLS := dpkg-dev file
 PACKAGE_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS)
 # Tests: GoogleTest, a virtual X server with a window manager, and X tools to drive it.
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev xvfb openbox xdotool x11-utils libx11-dev libxtst-dev
+# Each test desktop runs a session bus of its own.
+TEST_PACKAGES += dbus-daemon dbus-session-bus-common
 # xrdb publishes the desktop's scale (Xft.dpi) in the window tests of high-DPI screens.
 TEST_PACKAGES += x11-xserver-utils
 # The install tests build and read the Debian package and validate the menu entry;

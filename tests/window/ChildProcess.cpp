@@ -100,6 +100,7 @@ std::vector<std::string> CleanEnvironment(const std::vector<std::string>& extra)
     static const char* const dropped[] = {"DISPLAY=",
                                           "WAYLAND_DISPLAY=",
                                           "XAUTHORITY=",
+                                          "DBUS_SESSION_BUS_ADDRESS=",
                                           "QT_QPA_PLATFORM=",
                                           "QT_SCALE_FACTOR=",
                                           "QT_SCREEN_SCALE_FACTORS=",
@@ -122,6 +123,14 @@ std::vector<std::string> CleanEnvironment(const std::vector<std::string>& extra)
     }
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
+}
+
+void ChildProcess::DumpStacks(const std::string& logPath) const {
+    if (pid_ <= 0 || status_) return;
+    ChildProcess gdb(
+        {"gdb", "-p", std::to_string(pid_), "-batch", "-nx", "-ex", "thread apply all bt"},
+        CleanEnvironment({}), logPath);
+    if (!gdb.WaitExit(std::chrono::seconds(60))) gdb.Stop();
 }
 
 }  // namespace window_test

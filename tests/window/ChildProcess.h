@@ -38,6 +38,9 @@ public:
     void Stop();
     // Resident memory in KiB, from /proc; 0 when it is gone.
     [[nodiscard]] long ResidentKiB() const;
+    // Every thread's stack as gdb reads it off the running child, written to `logPath`;
+    // for a child that stopped answering. Nothing happens where gdb is missing.
+    void DumpStacks(const std::string& logPath) const;
 
 private:
     pid_t pid_ = -1;

@@ -95,7 +95,12 @@ TEST_F(Close, AtAnyMomentOfARoundEndsTheProgramPromptlyAndCleanly) {
         const Moment moment = moments[run % std::size(moments)];
         SCOPED_TRACE(std::string("run ") + std::to_string(run + 1) + ", " + Name(moment));
         RunningGame& game = StartGame();
-        ASSERT_TRUE(game.WaitForShot(10s, scene::PicturesAtStart).first);
+        const auto [drawn, first] = game.WaitForShot(10s, scene::PicturesAtStart);
+        if (!drawn) {
+            Save(first, "run-" + std::to_string(run + 1) + "-not-drawn");
+            game.Process().DumpStacks(Artifact("not-drawn.stacks"));
+        }
+        ASSERT_TRUE(drawn) << "the start scene was not drawn: " << game.Log();
 
         const auto asked = CloseAt(game, moment, random);
         const auto status = game.Process().WaitExit(10s);

@@ -88,6 +88,33 @@ bool Desktop::StartServer(int display, const std::string& logDir) {
     return true;
 }
 
+// Without a session bus, the program's libdbus forks to launch one when Qt's
+// accessibility bridge asks for it. Under the address sanitizer that child may hang for
+// good in an allocator lock some other thread held at the fork, and the program with
+// it: a session of our own, as every desktop session has, keeps the tests off that path.
+void Desktop::StartSessionBus(const std::string& logDir) {
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    sessionBus_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{PELORIN_DBUS_DAEMON, "--session", "--nofork", "--nopidfile",
+                                 "--print-address=" + std::to_string(ready[1])},
+        CleanEnvironment({}), logDir + "/dbus.log", ready[1]);
+    close(ready[1]);
+    std::string address;
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = read(ready[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        address.append(buffer, static_cast<size_t>(n));
+        if (address.find('\n') != std::string::npos) break;
+    }
+    close(ready[0]);
+    if (address.find('\n') == std::string::npos) {
+        throw std::runtime_error("the session bus did not start");
+    }
+    busAddress_ = address.substr(0, address.find('\n'));
+}
+
 Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir,
                  const DesktopSetup& setup)
     : setup_(setup) {
@@ -100,6 +127,7 @@ Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir,
         if (StartServer(display, logDir)) break;
     }
     if (!server_) throw std::runtime_error("no free display for the test's X server");
+    StartSessionBus(logDir);
     x_ = std::make_unique<XConnection>(name_);
     if (setup.Kiosk) {
         if (setup.Dpi > 0) PublishDpi(setup.Dpi, logDir);
@@ -169,11 +197,13 @@ void Desktop::PublishDpi(int dpi, const std::string& logDir) {
 Desktop::~Desktop() {
     x_.reset();
     windowManager_.reset();
+    sessionBus_.reset();
     server_.reset();
 }
 
 std::vector<std::string> Desktop::Environment(const std::vector<std::string>& extra) const {
-    std::vector<std::string> all{"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb"};
+    std::vector<std::string> all{"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb",
+                                 "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
     all.insert(all.end(), extra.begin(), extra.end());
     return CleanEnvironment(all);
 }

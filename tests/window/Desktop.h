@@ -81,12 +81,15 @@ private:
     void PublishDpi(int dpi, const std::string& logDir);
     WindowId CreateOtherWindow(QRect at);
     bool StartServer(int display, const std::string& logDir);
+    void StartSessionBus(const std::string& logDir);
 
     DesktopSetup setup_;
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> windowManager_;
+    std::unique_ptr<ChildProcess> sessionBus_;
     std::unique_ptr<XConnection> x_;
     std::string name_;
+    std::string busAddress_;
     WindowId other_ = 0;
 };
 

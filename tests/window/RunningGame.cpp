@@ -50,7 +50,11 @@ RunningGame::RunningGame(Desktop& desktop, Launcher& launcher, const std::string
         throw std::runtime_error(std::string("the program's window did not settle; it is ") +
                                  (Active() ? "active" : "not active"));
     }
-    if (!Ping()) throw std::runtime_error("the program does not answer pings");
+    if (!Ping()) {
+        process_->DumpStacks(logPath_ + ".stacks");
+        throw std::runtime_error("the program does not answer pings; its stacks are in " +
+                                 logPath_ + ".stacks");
+    }
 }
 
 std::string RunningGame::Log() const {
