@@ -1,6 +1,8 @@
 #include "FormWindow.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -25,6 +27,15 @@ constexpr float roundingAllowance = 0.01F;
 // Posted by the first repaint request of a handler, and seen once the handler has
 // returned.
 const QEvent::Type changesEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+// Posted by a paint, and seen once its frame has gone to the window system.
+const QEvent::Type sentEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Whether frames go to the X server through shared memory: the backing store the
+// early confirmation (see FormWindow::paintEvent) is made for.
+bool SharesFramesWithX() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM");
+}
 
 Key ToKey(int key) {
     switch (key) {
@@ -158,6 +169,18 @@ void FormWindow::paintEvent(QPaintEvent* event) {
             painter.setClipRect(overlay.box);
             painter.scale(fit_, fit_);
             painter_.Paint(painter, sent->Primitives[overlay.index], this);
+        }
+    }
+    // Qt's X backing store sends a frame in shared memory and, before it paints over
+    // any of those pixels again, waits for the server to confirm it has read them: a
+    // round trip, and one that waits behind whatever else keeps the server or this
+    // process from running. Left to the next paint, that wait falls on the next cue or
+    // answer at its deadline. Asked for as soon as the frame is out, it falls in the
+    // idle time after it, where no one sees it.
+    if (SharesFramesWithX()) {
+        unconfirmed_ += event->region();
+        if (!std::exchange(confirmPosted_, true)) {
+            QCoreApplication::postEvent(this, new QEvent(sentEvent), Qt::LowEventPriority);
         }
     }
     if (observer_) {
@@ -330,6 +353,11 @@ bool FormWindow::event(QEvent* event) {
         UpdateChanges();
         return true;
     }
+    if (type == sentEvent) {
+        confirmPosted_ = false;
+        ConfirmSentFrames();
+        return true;
+    }
     if (!centredOnFrame_ && (type == QEvent::Move || type == QEvent::Expose ||
                              type == QEvent::WindowActivate || type == QEvent::UpdateRequest)) {
         if (isVisible() && frameGeometry().size() != geometry().size()) {
@@ -340,6 +368,19 @@ bool FormWindow::event(QEvent* event) {
     }
     if (type == QEvent::Move) UpdateOuterWidth();
     return QWidget::event(event);
+}
+
+// Beginning a paint of what was sent is what makes the backing store ask the server;
+// on an opaque window a paint that ends unpainted changes no pixel and sends nothing.
+void FormWindow::ConfirmSentFrames() {
+    QBackingStore* store = backingStore();
+    if (!store || unconfirmed_.isEmpty() || !isVisible() ||
+        testAttribute(Qt::WA_TranslucentBackground)) {
+        return;
+    }
+    store->beginPaint(unconfirmed_);
+    store->endPaint();
+    unconfirmed_ = QRegion();
 }
 
 void FormWindow::CenterOnWorkArea() {

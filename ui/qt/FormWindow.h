@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 #include <cstddef>
 #include <memory>
@@ -62,6 +63,9 @@ private:
     [[nodiscard]] RectF ToDp(const QRect& r) const;
     [[nodiscard]] int QtPixels(float dp) const;
     void Activated();
+    // Has the window system confirm it has taken the frames sent since the last
+    // time; see paintEvent.
+    void ConfirmSentFrames();
     // The window has the keyboard focus now, or has lost it.
     void FocusGained();
     void FocusLost();
@@ -99,6 +103,9 @@ private:
     // The first request of the batch UpdateChanges has yet to look at.
     std::optional<Nanos> batchStart_;
     std::optional<Nanos> firstChange_;
+    // Sent to the window system in shared memory, not yet confirmed as taken.
+    QRegion unconfirmed_;
+    bool confirmPosted_ = false;
 };
 
 }  // namespace ui::qt
