@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -57,6 +58,23 @@ void WriteWideFrameTheme(const std::string& configHome, const std::string& dataH
     WriteFile(dataHome + "/themes/" + wide + "/openbox-3/themerc", themerc);
 }
 
+// The first line a child writes to the pipe `fd` to say it is ready, without its end;
+// nothing when the pipe closes before a whole line. Closes `fd`.
+std::optional<std::string> ReadReadyLine(int fd) {
+    std::string text;
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.find('\n') != std::string::npos) break;
+    }
+    close(fd);
+    const size_t end = text.find('\n');
+    if (end == std::string::npos) return std::nullopt;
+    return text.substr(0, end);
+}
+
 }  // namespace
 
 bool Desktop::StartServer(int display, const std::string& logDir) {
@@ -73,16 +91,7 @@ bool Desktop::StartServer(int display, const std::string& logDir) {
                                  std::to_string(ready[1])},
         CleanEnvironment({}), logDir + "/xvfb.log", ready[1]);
     close(ready[1]);
-    std::string answer;
-    char buffer[16];
-    for (;;) {
-        const ssize_t n = read(ready[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        answer.append(buffer, static_cast<size_t>(n));
-        if (answer.find('\n') != std::string::npos) break;
-    }
-    close(ready[0]);
-    if (answer.empty()) return false;
+    if (!ReadReadyLine(ready[0])) return false;
     server_ = std::move(server);
     name_ = name;
     return true;
@@ -100,19 +109,9 @@ void Desktop::StartSessionBus(const std::string& logDir) {
                                  "--print-address=" + std::to_string(ready[1])},
         CleanEnvironment({}), logDir + "/dbus.log", ready[1]);
     close(ready[1]);
-    std::string address;
-    char buffer[256];
-    for (;;) {
-        const ssize_t n = read(ready[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        address.append(buffer, static_cast<size_t>(n));
-        if (address.find('\n') != std::string::npos) break;
-    }
-    close(ready[0]);
-    if (address.find('\n') == std::string::npos) {
-        throw std::runtime_error("the session bus did not start");
-    }
-    busAddress_ = address.substr(0, address.find('\n'));
+    const auto address = ReadReadyLine(ready[0]);
+    if (!address) throw std::runtime_error("the session bus did not start");
+    busAddress_ = *address;
 }
 
 Desktop::Desktop(const std::vector<int>& displays, const std::string& logDir,
