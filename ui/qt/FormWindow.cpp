@@ -66,7 +66,8 @@ FormWindow::FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& pl
       designWidth_(form.ClientWidth()),
       designHeight_(form.ClientHeight()),
       boardWidth_(designWidth_),
-      boardHeight_(designHeight_) {
+      boardHeight_(designHeight_),
+      confirmsFrames_(SharesFramesWithX()) {
     setWindowTitle(QString::fromStdString(form.Caption()));
     // Every pixel is painted by the scene; Qt need not clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -177,7 +178,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     // process from running. Left to the next paint, that wait falls on the next cue or
     // answer at its deadline. Asked for as soon as the frame is out, it falls in the
     // idle time after it, where no one sees it.
-    if (SharesFramesWithX()) {
+    if (confirmsFrames_) {
         unconfirmed_ += event->region();
         if (!std::exchange(confirmPosted_, true)) {
             QCoreApplication::postEvent(this, new QEvent(sentEvent), Qt::LowEventPriority);

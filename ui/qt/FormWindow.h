@@ -103,6 +103,8 @@ private:
     // The first request of the batch UpdateChanges has yet to look at.
     std::optional<Nanos> batchStart_;
     std::optional<Nanos> firstChange_;
+    // Frames go to the X server in shared memory: each is confirmed right after it.
+    bool confirmsFrames_;
     // Sent to the window system in shared memory, not yet confirmed as taken.
     QRegion unconfirmed_;
     bool confirmPosted_ = false;
