@@ -2,9 +2,9 @@
 
 #include <map>
 #include <memory>
-#include <type_traits>
 
 #include "../Picture.h"
+#include "Dib.h"
 #include "GdiplusSession.h"
 
 namespace ui::win32 {
@@ -36,15 +36,12 @@ public:
     [[nodiscard]] const Pixels* ScaledPixels(const TPicture& picture, int width, int height);
 
 private:
-    struct DeleteBitmap {
-        void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-    };
     struct ScaledEntry {
         int width = 0;
         int height = 0;
         std::unique_ptr<Gdiplus::Bitmap> bitmap;
         // Made from `bitmap` when first asked for.
-        std::unique_ptr<std::remove_pointer_t<HBITMAP>, DeleteBitmap> dib;
+        OwnedBitmap dib;
         Pixels pixels;
     };
     std::map<const TPicture*, std::unique_ptr<Gdiplus::Bitmap>> decoded_;

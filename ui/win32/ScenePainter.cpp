@@ -1,6 +1,7 @@
 #include "ScenePainter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -66,9 +67,6 @@ ScenePainter::~ScenePainter() {
     if (sourceDc_) DeleteDC(sourceDc_);
     for (auto& [key, line] : lines_) {
         if (line.pixels.bitmap) DeleteObject(line.pixels.bitmap);
-    }
-    for (RenderedWedge& rendered : wedges_) {
-        if (rendered.pixels.bitmap) DeleteObject(rendered.pixels.bitmap);
     }
 }
 
@@ -160,25 +158,39 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const WedgeShape& wedge) {
     g.DrawPolygon(&pen, points.data(), count);
 }
 
-void ScenePainter::DrawOnDevice(const WedgeShape& wedge, const PaintTarget& target) {
-    auto found = std::find_if(wedges_.begin(), wedges_.end(), [&](const RenderedWedge& r) {
-        return r.scale == target.scale && r.wedge == wedge;
-    });
-    if (found == wedges_.end()) {
-        // The countdown's frames each come once; the full circle every round.
-        constexpr std::size_t mostKept = 4;
-        if (wedges_.size() >= mostKept) {
-            if (wedges_.back().pixels.bitmap) DeleteObject(wedges_.back().pixels.bitmap);
-            wedges_.pop_back();
+std::size_t ScenePainter::WedgeHash::operator()(const WedgeKey& key) const {
+    // FNV-1a over the bits of every number: equal keys hash alike, and a collision only
+    // keeps a value where it need not be.
+    std::uint64_t hash = 14695981039346656037ULL;
+    auto mix = [&hash](std::uint32_t bits) {
+        for (int i = 0; i < 4; ++i) {
+            hash = (hash ^ ((bits >> (8 * i)) & 0xFFU)) * 1099511628211ULL;
         }
-        RenderedWedge rendered{wedge, target.scale, {}, {}};
+    };
+    auto mixFloat = [&mix](float f) { mix(std::bit_cast<std::uint32_t>(f)); };
+    for (const PointF& p : key.wedge.Outline) {
+        mixFloat(p.X);
+        mixFloat(p.Y);
+    }
+    mix(key.wedge.Fill);
+    mix(key.wedge.Stroke);
+    mixFloat(key.wedge.Thickness);
+    mixFloat(key.scale);
+    return static_cast<std::size_t>(hash);
+}
+
+void ScenePainter::DrawOnDevice(const WedgeShape& wedge, const PaintTarget& target) {
+    WedgeKey key{wedge, target.scale};
+    RenderedWedge* rendered = wedges_.Find(key);
+    if (!rendered) {
+        RenderedWedge made;
         const RECT device = ThemeMetrics::ReachRect(PaintedBounds(wedge), target.scale);
         const int width = device.right - device.left;
         const int height = device.bottom - device.top;
         void* bits = nullptr;
-        HBITMAP dib =
-            width > 0 && height > 0 ? CreateTopDownDib(nullptr, width, height, &bits) : nullptr;
-        if (dib) {
+        made.bitmap.reset(width > 0 && height > 0 ? CreateTopDownDib(nullptr, width, height, &bits)
+                                                  : nullptr);
+        if (made.bitmap) {
             // Transparent to begin with, as a new DIB section is; moved by whole device
             // pixels, the wedge falls on the same pixels as it would on the device.
             Gdiplus::Bitmap surface(width, height, width * 4, PixelFormat32bppPARGB,
@@ -189,15 +201,13 @@ void ScenePainter::DrawOnDevice(const WedgeShape& wedge, const PaintTarget& targ
             g.ScaleTransform(target.scale, target.scale);
             Draw(g, wedge);
         }
-        rendered.pixels = {dib, width, height, false};
-        rendered.at = {device.left, device.top};
-        wedges_.push_front(std::move(rendered));
-        found = wedges_.begin();
-    } else {
-        wedges_.splice(wedges_.begin(), wedges_, found);
+        made.pixels = {made.bitmap.get(), width, height, false};
+        made.at = {device.left, device.top};
+        rendered = &wedges_.Insert(std::move(key), std::move(made));
     }
-    if (!found->pixels.bitmap) return;
-    Blit(found->pixels, RECT{0, 0, found->pixels.width, found->pixels.height}, found->at, target);
+    if (!rendered->pixels.bitmap) return;
+    Blit(rendered->pixels, RECT{0, 0, rendered->pixels.width, rendered->pixels.height},
+         rendered->at, target);
 }
 
 void ScenePainter::Draw(Gdiplus::Graphics& g, const PictureDraw& picture,

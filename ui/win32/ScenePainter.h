@@ -1,12 +1,14 @@
 #pragma once
 
-#include <list>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <tuple>
 
 #include "../PaintPlan.h"
+#include "../RecurringCache.h"
 #include "ButtonPainter.h"
+#include "Dib.h"
 #include "FontResolver.h"
 #include "GdiplusSession.h"
 #include "PictureCache.h"
@@ -72,11 +74,18 @@ private:
     [[nodiscard]] const RenderedLine* Rendered(const TextLine& line, float scale);
     void DrawOnDevice(const TextLine& line, const PaintTarget& target);
 
-    // A wedge rendered on its own at its place on the device grid, premultiplied: the
-    // pie's full circle at every answer, and a frame painted again, are then a copy.
-    struct RenderedWedge {
+    // A wedge rendered on its own at its place on the device grid, premultiplied: a
+    // frame painted again, and the pie's full circle at every answer, are then a copy.
+    struct WedgeKey {
         WedgeShape wedge;
         float scale = 1;
+        friend bool operator==(const WedgeKey&, const WedgeKey&) = default;
+    };
+    struct WedgeHash {
+        std::size_t operator()(const WedgeKey& key) const;
+    };
+    struct RenderedWedge {
+        OwnedBitmap bitmap;
         PictureCache::Pixels pixels;
         POINT at{};
     };
@@ -89,8 +98,9 @@ private:
     HDC sourceDc_ = nullptr;
     std::map<LineKey, RenderedLine> lines_;
     unsigned long long lineUses_ = 0;
-    // The most recent first.
-    std::list<RenderedWedge> wedges_;
+    // The countdown's frames each come once, the full circle every round, a few
+    // hundred frames apart: 1024 remembered are the frames of a round of 17 seconds.
+    RecurringCache<WedgeKey, RenderedWedge, WedgeHash> wedges_{2, 2, 1024};
 };
 
 }  // namespace ui::win32
