@@ -13,6 +13,12 @@ void EventLoop::RunDue() {
     if (deadline && *deadline <= scheduler_.Now()) scheduler_.RunDue();
 }
 
+void EventLoop::EndTurn() {
+    RunDue();
+    if (afterTurn_) afterTurn_();
+    Rearm();
+}
+
 void EventLoop::Rearm() {
     std::optional<Nanos> next;
     if (!watch_.Moved(next)) return;
@@ -35,8 +41,7 @@ int EventLoop::Run() {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
             // Between messages too: a stream of mouse moves must not hold a cue back.
-            RunDue();
-            Rearm();
+            EndTurn();
         }
 
         const auto deadline = scheduler_.NextDeadline();
@@ -53,8 +58,7 @@ int EventLoop::Run() {
         const DWORD woke = MsgWaitForMultipleObjectsEx(handles, &wake, timeoutMs, QS_ALLINPUT,
                                                        MWMO_INPUTAVAILABLE);
         if (handles == 1 && woke == WAIT_OBJECT_0) watch_.Fired();
-        RunDue();
-        Rearm();
+        EndTurn();
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "../DeadlineWatch.h"
 #include "../Scheduler.h"
 #include "WakeTimer.h"
@@ -16,6 +19,10 @@ class EventLoop {
 public:
     explicit EventLoop(Scheduler& scheduler) : scheduler_(scheduler), watch_(scheduler) {}
 
+    // Called after every turn that ran a message or what was due, before the loop
+    // sleeps or looks at the next message: the window sends what they changed.
+    void AfterEachTurn(std::function<void()> afterTurn) { afterTurn_ = std::move(afterTurn); }
+
     // Runs until WM_QUIT; returns its exit code.
     int Run();
 
@@ -24,10 +31,12 @@ public:
 private:
     void RunDue();
     void Rearm();
+    void EndTurn();
 
     Scheduler& scheduler_;
     DeadlineWatch watch_;
     WakeTimer timer_;
+    std::function<void()> afterTurn_;
 };
 
 }  // namespace ui::win32

@@ -67,6 +67,11 @@ HICON AppIcon(HINSTANCE instance, int size) {
     return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
+// GDI may hold a window's new pixels back until the thread next waits for messages
+// (Wine sends them to the X server only then); asked to flush, it sends them at once,
+// not after the rest of the loop's turn.
+void FlushToScreen() { GdiFlush(); }
+
 }  // namespace
 
 FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
@@ -198,7 +203,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Paint();
             return 0;
         case changesMessage:
-            InvalidateChanges();
+            SendChanges();
             return 0;
         case WM_SIZE:
             Resized();
@@ -314,7 +319,7 @@ void FormWindow::Invalidate(const RectF& area) {
     PostMessageW(window_, changesMessage, 0, 0);
 }
 
-void FormWindow::InvalidateChanges() {
+void FormWindow::SendChanges() {
     if (!screen_.Pending()) return;
     const float s = Scale();
     const RectF client{0, 0, form_.ClientWidth(), form_.ClientHeight()};
@@ -325,7 +330,7 @@ void FormWindow::InvalidateChanges() {
     const std::optional<Nanos> batch = std::exchange(batchStart_, std::nullopt);
     if (changes.empty()) return;
     if (!firstChange_) firstChange_ = batch;
-    // One region for all the boxes: the system takes it in one call.
+    // One region for all the boxes: overlapping boxes become one set of rectangles.
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     HRGN box = CreateRectRgn(0, 0, 0, 0);
     for (const RectF& area : changes) {
@@ -333,38 +338,58 @@ void FormWindow::InvalidateChanges() {
         SetRectRgn(box, reach.left, reach.top, reach.right, reach.bottom);
         CombineRgn(region, region, box, RGN_OR);
     }
-    InvalidateRgn(window_, region, FALSE);
     DeleteObject(box);
+    if (HIWORD(GetQueueStatus(QS_MOUSEBUTTON | QS_KEY)) != 0) {
+        // A click or a key waits: its handler comes first, as it would before a paint
+        // the system sends, and one paint then shows what both did (a press and its
+        // release come together when the machine is busy, and the release is what
+        // starts a round).
+        InvalidateRgn(window_, region, FALSE);
+    } else if (HDC screen = GetDC(window_)) {
+        // Painted now, straight onto the window: a change reaches the screen without
+        // another turn of the message loop, and without the round trips to the system
+        // that an update region and WM_PAINT cost (a few tenths of a millisecond under
+        // Wine, on the cue and the answer at their deadlines).
+        const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
+        PaintParts(screen, RegionParts(region), start);
+        ReleaseDC(window_, screen);
+        FlushToScreen();
+    }
     DeleteObject(region);
-    // Painted now, not once the queue has emptied: a change reaches the screen without
-    // another turn of the message loop. Not while a click or a key waits, though: its
-    // handler comes first, as it would before a paint the system sends, and one paint
-    // then shows what both did (a press and its release come together when the
-    // machine is busy, and the release is what starts a round).
-    if (HIWORD(GetQueueStatus(QS_MOUSEBUTTON | QS_KEY)) == 0) UpdateWindow(window_);
 }
 
 void FormWindow::Paint() {
     const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
-    // The update region's own rectangles: a label at one side and the pie at the other
-    // cost their two boxes, not the board between them.
     std::vector<RECT> parts;
     if (HRGN region = CreateRectRgn(0, 0, 0, 0)) {
-        if (GetUpdateRgn(window_, region, FALSE) == COMPLEXREGION) {
-            const DWORD size = GetRegionData(region, 0, nullptr);
-            std::vector<std::byte> bytes(size);
-            auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
-            if (size > 0 && GetRegionData(region, size, data) == size &&
-                data->rdh.nCount <= mostParts) {
-                const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
-                parts.assign(rects, rects + data->rdh.nCount);
-            }
-        }
+        if (GetUpdateRgn(window_, region, FALSE) != ERROR) parts = RegionParts(region);
         DeleteObject(region);
     }
     PAINTSTRUCT ps;
     HDC screen = BeginPaint(window_, &ps);
     if (parts.empty()) parts.push_back(ps.rcPaint);
+    PaintParts(screen, parts, start);
+    EndPaint(window_, &ps);
+    FlushToScreen();
+}
+
+// The region's own rectangles: a label at one side and the pie at the other cost their
+// two boxes, not the board between them. The box around them all when there are many.
+std::vector<RECT> FormWindow::RegionParts(HRGN region) {
+    std::vector<RECT> parts;
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    std::vector<std::byte> bytes(size);
+    auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+    if (size > 0 && GetRegionData(region, size, data) == size && data->rdh.nCount <= mostParts) {
+        const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+        parts.assign(rects, rects + data->rdh.nCount);
+    } else if (RECT box{}; GetRgnBox(region, &box) != NULLREGION && !IsRectEmpty(&box)) {
+        parts.push_back(box);
+    }
+    return parts;
+}
+
+void FormWindow::PaintParts(HDC screen, const std::vector<RECT>& parts, Nanos start) {
     RECT client{};
     GetClientRect(window_, &client);
     RECT bounds{};
@@ -380,7 +405,6 @@ void FormWindow::Paint() {
         UnionRect(&bounds, &bounds, &part);
         area += static_cast<double>(width) * static_cast<double>(height);
     }
-    EndPaint(window_, &ps);
     if (observer_) {
         const float s = Scale();
         observer_->Painted(

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
 
 #include "../DeadlineWatch.h"
 #include "../Form.h"
@@ -37,6 +38,12 @@ public:
     bool Create(HINSTANCE instance);
     void Show(int showCommand);
 
+    // Paints what the form's repaint requests since the last call changed. The event
+    // loop calls it as soon as the handlers of a turn have run; a request also posts a
+    // message that calls it, for handlers run where that loop is not (the system's own
+    // loops that move or size the window).
+    void SendChanges();
+
     [[nodiscard]] HWND Handle() const { return window_; }
     [[nodiscard]] UINT Dpi() const { return dpi_; }
     // How much the scene is shrunk so that the window fits its monitor; 1 where it fits
@@ -48,11 +55,12 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void Invalidate(const RectF& area) override;
-    // Sends to the screen what the requests since the last call changed.
-    void InvalidateChanges();
+    // WM_PAINT: the update region, from the scene as it stands.
     void Paint();
-    // Paints one rectangle of the update region into the back buffer and copies it to
-    // the screen.
+    [[nodiscard]] static std::vector<RECT> RegionParts(HRGN region);
+    // Paints the parts onto `screen` and reports the paint, begun at `start`.
+    void PaintParts(HDC screen, const std::vector<RECT>& parts, Nanos start);
+    // Paints one part into the back buffer and copies it to the screen.
     void PaintPart(HDC screen, HDC buffer, const RECT& part);
     void Resized();
     void UpdateOuterWidth();
@@ -87,7 +95,7 @@ private:
     PaintObserver* observer_;
     DeadlineWatch modalWatch_;
     ScreenPlan screen_;
-    // The first request of the batch InvalidateChanges has yet to look at.
+    // The first request of the batch SendChanges has yet to look at.
     std::optional<Nanos> batchStart_;
     std::optional<Nanos> firstChange_;
     HWND window_ = nullptr;
