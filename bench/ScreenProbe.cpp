@@ -11,20 +11,11 @@
 // awaited at the time.
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
-#include <signal.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,13 +23,14 @@
 #include "ProbeLayout.h"
 #include "ResultTable.h"
 #include "Rounds.h"
+#include "ScreenWatch.h"
 #include "Stats.h"
 
 namespace {
 
 using namespace bench::probe;
+using namespace bench::watch;
 
-constexpr std::int64_t msNs = 1'000'000;
 constexpr std::int64_t pollNs = msNs / 2;
 // How long before a deadline the probe starts watching for it.
 constexpr std::int64_t leadNs = 30 * msNs;
@@ -51,71 +43,6 @@ constexpr std::int64_t baselineNs = 400 * msNs;
 // After an answer, before the next press.
 constexpr std::int64_t pauseNs = 400 * msNs;
 
-std::int64_t NowNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
-}
-
-void SleepUntil(std::int64_t ns) {
-    const timespec t{static_cast<time_t>(ns / 1'000'000'000),
-                     static_cast<long>(ns % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) != 0) {
-    }
-}
-
-double Ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
-
-// One box of the screen, grabbed through shared memory.
-class Grab {
-public:
-    Grab(Display* display, const Box& box) : display_(display), box_(box) {
-        const int screen = DefaultScreen(display);
-        image_ = XShmCreateImage(display, DefaultVisual(display, screen),
-                                 static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap,
-                                 nullptr, &shm_, static_cast<unsigned>(box.width),
-                                 static_cast<unsigned>(box.height));
-        shm_.shmid = shmget(IPC_PRIVATE,
-                            static_cast<std::size_t>(image_->bytes_per_line) *
-                                static_cast<std::size_t>(image_->height),
-                            IPC_CREAT | 0600);
-        shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
-        shm_.readOnly = False;
-        XShmAttach(display, &shm_);
-        XSync(display, False);
-        // Gone with the last detach, whatever ends the probe.
-        shmctl(shm_.shmid, IPC_RMID, nullptr);
-        size_ = static_cast<std::size_t>(image_->bytes_per_line) *
-                static_cast<std::size_t>(image_->height);
-    }
-    ~Grab() {
-        XShmDetach(display_, &shm_);
-        XDestroyImage(image_);
-        shmdt(shm_.shmaddr);
-    }
-    Grab(const Grab&) = delete;
-    Grab& operator=(const Grab&) = delete;
-
-    // Grabs the box at the window's origin (root coordinates); true when it differs
-    // from the last grab kept.
-    bool Changed(int originX, int originY) {
-        XShmGetImage(display_, DefaultRootWindow(display_), image_, originX + box_.x,
-                     originY + box_.y, AllPlanes);
-        const bool changed =
-            kept_.size() != size_ || std::memcmp(kept_.data(), image_->data, size_) != 0;
-        kept_.assign(image_->data, image_->data + size_);
-        return changed;
-    }
-
-private:
-    Display* display_;
-    Box box_;
-    XShmSegmentInfo shm_{};
-    XImage* image_ = nullptr;
-    std::size_t size_ = 0;
-    std::vector<char> kept_;
-};
-
 struct Figures {
     std::vector<double> cueMs;
     std::vector<double> answerMs;
@@ -124,79 +51,6 @@ struct Figures {
     // Steps that never showed, and rounds whose cue the probe woke too late to time.
     int missed = 0;
     int probeLate = 0;
-};
-
-std::string WindowName(Display* display, Window w) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    std::string name;
-    if (XGetWindowProperty(display, w, netName, 0, 256, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        name.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    if (name.empty()) {
-        char* plain = nullptr;
-        if (XFetchName(display, w, &plain) && plain) {
-            name = plain;
-            XFree(plain);
-        }
-    }
-    return name;
-}
-
-// A shown window whose title holds `title`, at least the game's client size, searched
-// under the window manager's frames too.
-std::optional<Window> FindWindow(Display* display, Window parent, const std::string& title,
-                                 int depth) {
-    Window root = 0;
-    Window up = 0;
-    Window* children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &n)) return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned i = 0; i < n && !found; ++i) {
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-        if (a.width >= clientWidth && a.height >= clientHeight &&
-            WindowName(display, children[i]).find(title) != std::string::npos) {
-            found = children[i];
-        } else if (depth > 0) {
-            found = FindWindow(display, children[i], title, depth - 1);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-class Target {
-public:
-    explicit Target(const std::string& command) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setpgid(0, 0);
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        setpgid(pid_, pid_);
-    }
-    ~Target() {
-        if (pid_ <= 0) return;
-        kill(-pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    Target(const Target&) = delete;
-    Target& operator=(const Target&) = delete;
-
-private:
-    pid_t pid_ = -1;
 };
 
 // Clicks and returns when the release was sent: the earliest the program can learn of
@@ -212,21 +66,17 @@ std::int64_t Click(Display* display, int x, int y) {
     return sent;
 }
 
-// Windows come and go while the probe looks through the tree: one that has gone by the
-// time it is asked about is no error of the probe's.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
 std::optional<Figures> Play(Display* display, int rounds, const std::string& title,
                             const std::string& command) {
     // The last program's window may still be on its way out.
-    for (int i = 0; i < 100 && FindWindow(display, DefaultRootWindow(display), title, 3); ++i) {
+    for (int i = 0; i < 100 && FindWindow(display, title); ++i) {
         SleepUntil(NowNs() + 50 * msNs);
     }
     const Target target(command);
     const std::int64_t launched = NowNs();
     std::optional<Window> window;
     while (!window && NowNs() - launched < 30'000 * msNs) {
-        window = FindWindow(display, DefaultRootWindow(display), title, 3);
+        window = FindWindow(display, title);
         if (!window) SleepUntil(NowNs() + 50 * msNs);
     }
     if (!window) {
@@ -235,19 +85,9 @@ std::optional<Figures> Play(Display* display, int rounds, const std::string& tit
         return std::nullopt;
     }
     SleepUntil(NowNs() + settleNs);
-    XWindowAttributes a{};
-    XGetWindowAttributes(display, *window, &a);
-    int x = 0;
-    int y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, *window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    // A window larger than the client area holds its frame too: the client is taken
-    // to sit at the bottom, in the middle.
-    x += (a.width - clientWidth) / 2;
-    y += a.height - clientHeight - (a.width - clientWidth) / 2;
+    const auto [x, y] = ClientOrigin(display, *window);
     if (std::getenv("PELORIN_PROBE_DEBUG")) {
-        std::fprintf(stderr, "probe: window 0x%lx, %dx%d, client taken at %d,%d\n", *window,
-                     a.width, a.height, x, y);
+        std::fprintf(stderr, "probe: window 0x%lx, client taken at %d,%d\n", *window, x, y);
     }
     XRaiseWindow(display, *window);
     XSync(display, False);
@@ -350,17 +190,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int rounds = std::atoi(argv[1]);
-    Display* display = XOpenDisplay(nullptr);
-    XSetErrorHandler(IgnoreError);
-    int event = 0;
-    int error = 0;
-    int major = 0;
-    int minor = 0;
-    if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor) ||
-        !XShmQueryExtension(display)) {
-        std::fprintf(stderr, "probe: needs an X display with XTEST and MIT-SHM\n");
-        return 1;
-    }
+    Display* display = OpenProbeDisplay();
+    if (!display) return 1;
     const std::optional<Figures> program = Play(display, rounds, argv[3], argv[4]);
     const std::optional<Figures> base = Play(display, rounds, argv[6], argv[7]);
     if (!program || !base) return 1;

@@ -47,3 +47,10 @@ echo
 "$build/bench/pelorin_screen_probe" "${PELORIN_PROBE_ROUNDS:-16}" \
     "program (Qt)" "Sovrati" "exec '$build/prj_Pelorin'" \
     "bare X window" "bare X window" "exec '$build/bench/bench_bare_x_window'"
+
+# Start-up as a teacher sees it: from launch to the window's settled picture on screen,
+# in turns with a bare Qt window of the same size.
+echo
+"$build/bench/pelorin_startup_probe" "${PELORIN_STARTUP_LAUNCHES:-10}" \
+    "program (Qt)" "Sovrati" "exec '$build/prj_Pelorin'" \
+    "bare Qt window" "bench_bare_window" "exec '$build/bench/bench_bare_window' --stay"
