@@ -339,21 +339,21 @@ void FormWindow::SendChanges() {
         CombineRgn(region, region, box, RGN_OR);
     }
     DeleteObject(box);
-    if (HIWORD(GetQueueStatus(QS_MOUSEBUTTON | QS_KEY)) != 0) {
-        // A click or a key waits: its handler comes first, as it would before a paint
-        // the system sends, and one paint then shows what both did (a press and its
-        // release come together when the machine is busy, and the release is what
-        // starts a round).
-        InvalidateRgn(window_, region, FALSE);
-    } else if (HDC screen = GetDC(window_)) {
-        // Painted now, straight onto the window: a change reaches the screen without
-        // another turn of the message loop, and without the round trips to the system
-        // that an update region and WM_PAINT cost (a few tenths of a millisecond under
-        // Wine, on the cue and the answer at their deadlines).
+    // Painted now, straight onto the window: a change reaches the screen without
+    // another turn of the message loop, and without the round trips to the system that
+    // an update region and WM_PAINT cost (a few tenths of a millisecond under Wine, on
+    // the cue and the answer at their deadlines). Not while a click or a key waits,
+    // though: its handler comes first, as it would before a paint the system sends, and
+    // one paint then shows what both did (a press and its release come together when
+    // the machine is busy, and the release is what starts a round).
+    const bool inputWaits = HIWORD(GetQueueStatus(QS_MOUSEBUTTON | QS_KEY)) != 0;
+    if (HDC screen = inputWaits ? nullptr : GetDC(window_)) {
         const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
         PaintParts(screen, RegionParts(region), start);
         ReleaseDC(window_, screen);
         FlushToScreen();
+    } else {
+        InvalidateRgn(window_, region, FALSE);
     }
     DeleteObject(region);
 }
