@@ -65,9 +65,6 @@ void PrepareQuality(Gdiplus::Graphics& g) {
 
 ScenePainter::~ScenePainter() {
     if (sourceDc_) DeleteDC(sourceDc_);
-    for (auto& [key, line] : lines_) {
-        if (line.pixels.bitmap) DeleteObject(line.pixels.bitmap);
-    }
 }
 
 void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const PaintTarget& target) {
@@ -269,7 +266,6 @@ const ScenePainter::RenderedLine* ScenePainter::Rendered(const TextLine& line, f
         const auto oldest = std::min_element(
             lines_.begin(), lines_.end(),
             [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-        if (oldest->second.pixels.bitmap) DeleteObject(oldest->second.pixels.bitmap);
         lines_.erase(oldest);
     }
     RenderedLine& rendered = lines_[key];
@@ -315,6 +311,7 @@ const ScenePainter::RenderedLine* ScenePainter::Rendered(const TextLine& line, f
         DeleteObject(dib);
         return nullptr;
     }
+    rendered.bitmap.reset(dib);
     rendered.pixels = {dib, width, height, false};
     rendered.ink = ink;
     rendered.offset = {ink.left - margin, ink.top - margin};

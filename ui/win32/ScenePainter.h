@@ -63,6 +63,7 @@ private:
     // it is a copy, where GDI+ would lay out and rasterise it every time. Lines start
     // on whole device pixels, so one rendering serves a label wherever it moves.
     struct RenderedLine {
+        OwnedBitmap bitmap;
         PictureCache::Pixels pixels;
         // The inked pixels, and where they sit from the line's origin.
         RECT ink{};
