@@ -53,6 +53,11 @@ struct Figures {
     int probeLate = 0;
 };
 
+// A hand holds the button down for a while before it lets go: 80 to 150 ms in a quick
+// click. Released at once, the release would reach the program while it paints the
+// pressed button, which no hand's click makes it do.
+constexpr std::int64_t holdNs = 50 * msNs;
+
 // Clicks and returns when the release was sent: the earliest the program can learn of
 // the click, so that the time it takes the server to pass the release on counts
 // against the program, as it does for a child.
@@ -60,6 +65,7 @@ std::int64_t Click(Display* display, int x, int y) {
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XSync(display, False);
+    SleepUntil(NowNs() + holdNs);
     const std::int64_t sent = NowNs();
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
