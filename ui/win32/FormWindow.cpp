@@ -69,7 +69,9 @@ HICON AppIcon(HINSTANCE instance, int size) {
 
 // GDI may hold a window's new pixels back until the thread next waits for messages
 // (Wine sends them to the X server only then); asked to flush, it sends them at once,
-// not after the rest of the loop's turn.
+// not after the rest of the loop's turn. Wine sends the box around all it holds: each
+// part goes on its own, or a label at one side and the pie at the other would send
+// the board between them too.
 void FlushToScreen() { GdiFlush(); }
 
 }  // namespace
@@ -351,7 +353,6 @@ void FormWindow::SendChanges() {
         const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
         PaintParts(screen, RegionParts(region), start);
         ReleaseDC(window_, screen);
-        FlushToScreen();
     } else {
         InvalidateRgn(window_, region, FALSE);
     }
@@ -370,7 +371,6 @@ void FormWindow::Paint() {
     if (parts.empty()) parts.push_back(ps.rcPaint);
     PaintParts(screen, parts, start);
     EndPaint(window_, &ps);
-    FlushToScreen();
 }
 
 // The region's own rectangles: a label at one side and the pie at the other cost their
@@ -402,6 +402,7 @@ void FormWindow::PaintParts(HDC screen, const std::vector<RECT>& parts, Nanos st
         if (!buffer) buffer = buffer_.Prepare(screen, client.right, client.bottom);
         if (!buffer) break;
         PaintPart(screen, buffer, part);
+        FlushToScreen();
         UnionRect(&bounds, &bounds, &part);
         area += static_cast<double>(width) * static_cast<double>(height);
     }
