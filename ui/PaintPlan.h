@@ -39,9 +39,14 @@ struct WedgeShape {
 // A picture scaled into `Box`, which already keeps its aspect ratio. `Picture` is the
 // rendering chosen for the paint's device scale: it has at least the device pixels the
 // box covers when the picture has such a rendering, so hosts only ever shrink it.
+// `Backdrop` is the opaque colour that the paint has put under the whole box, with
+// nothing else drawn there since, or claNull when it is not one colour: a host may keep
+// the picture already drawn over it and copy that, the same pixels as blending the
+// picture each time, at the cost of a copy (a software blend is many times slower).
 struct PictureDraw {
     const TPicture* Picture = nullptr;
     RectF Box;
+    TAlphaColor Backdrop = claNull;
     friend bool operator==(const PictureDraw&, const PictureDraw&) = default;
 };
 

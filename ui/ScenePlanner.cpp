@@ -9,6 +9,7 @@
 #include "Geometry.h"
 #include "Image.h"
 #include "Label.h"
+#include "PlanDiff.h"
 #include "SceneTexts.h"
 #include "Shapes.h"
 
@@ -54,6 +55,38 @@ void PlanImage(const TImage& image, float deviceScale, PaintPlan& plan) {
     if (fit.IsEmpty()) return;
     plan.Primitives.emplace_back(
         PictureDraw{&RenderingFor(*picture, fit.Width, fit.Height, deviceScale), fit});
+}
+
+// Whether two boxes share some area.
+bool Overlap(const RectF& a, const RectF& b) {
+    return a.Left < b.Right() && b.Left < a.Right() && a.Top < b.Bottom() && b.Top < a.Bottom();
+}
+
+// How near, in DP, another primitive may come to a picture without reaching its pixels,
+// once hosts have rounded both out to device pixels and added their antialiased rims:
+// two device pixels of a window shrunk to half its size.
+constexpr float backdropMargin = 4;
+
+// The colour under the picture at `index`: the opaque fill painted last beneath the
+// part of its box being painted, with nothing reaching into that part since.
+TAlphaColor BackdropUnder(const PaintPlan& plan, std::size_t index) {
+    const RectF box = std::get<PictureDraw>(plan.Primitives[index]).Box;
+    const RectF painted = box.Inflated(backdropMargin).Intersected(plan.Clip);
+    if (painted.IsEmpty()) return claNull;
+    for (std::size_t i = index; i-- > 0;) {
+        const Primitive& below = plan.Primitives[i];
+        if (!Overlap(PaintedBounds(below), painted)) continue;
+        // An outline paints only its ring: the board's edge around the whole window.
+        if (const auto* outline = std::get_if<StrokeRectangle>(&below);
+            outline && Inside(painted, outline->Path.Inflated(-outline->Thickness / 2))) {
+            continue;
+        }
+        const auto* fill = std::get_if<FillRectangle>(&below);
+        const bool covers =
+            fill && (fill->Color >> 24) == 0xFF && fill->Box.Intersected(painted) == painted;
+        return covers ? fill->Color : claNull;
+    }
+    return claNull;
 }
 
 }  // namespace
@@ -110,6 +143,11 @@ PaintPlan ScenePlanner::Plan(const TForm& form, const RectF& dirty,
                                       look.TextColor, look.Contents, button->WordWrap())});
         }
     });
+    for (std::size_t i = 0; i < plan.Primitives.size(); ++i) {
+        if (auto* picture = std::get_if<PictureDraw>(&plan.Primitives[i])) {
+            picture->Backdrop = BackdropUnder(plan, i);
+        }
+    }
     return plan;
 }
 

@@ -58,6 +58,8 @@ inline RectF RectF::Intersected(const RectF& o) const {
 // 0xAARRGGBB.
 using TAlphaColor = std::uint32_t;
 
+// Fully transparent: no colour at all.
+inline constexpr TAlphaColor claNull = 0x00000000;
 inline constexpr TAlphaColor claBlack = 0xFF000000;
 inline constexpr TAlphaColor claWhite = 0xFFFFFFFF;
 inline constexpr TAlphaColor claYellow = 0xFFFFFF00;

@@ -46,6 +46,17 @@ int HardSteps(const QImage& image) {
     return steps;
 }
 
+// The plan without its text and button: Qt rasterizes large glyphs on a scaled
+// painter a little differently the first time than later (antialiasing only), which
+// would make a comparison of two paints depend on which ran first.
+ui::PaintPlan WithoutText(ui::PaintPlan plan) {
+    std::erase_if(plan.Primitives, [](const ui::Primitive& p) {
+        return std::holds_alternative<ui::TextLine>(p) ||
+               std::holds_alternative<ui::ButtonPanel>(p);
+    });
+    return plan;
+}
+
 class PictureRender : public RenderFixture {
 protected:
     // The left hand's place on the rendered image, in device pixels, as the host puts
@@ -111,7 +122,7 @@ TEST_F(PictureRender, OutlinesAreSharpAtTwiceTheDensity) {
 TEST_F(PictureRender, PicturesPreparedAheadAreDrawnAsIfMadeByThePaint) {
     for (const qreal dpr : {1.0, 1.5}) {
         SCOPED_TRACE(dpr);
-        const QImage expected = Render(dpr);
+        const QImage expected = RenderPlan(WithoutText(Plan(dpr)), dpr);
         for (const qreal prepared : {dpr, dpr * 2}) {
             ui::qt::ScenePainter fresh(fonts);
             const ui::RectF client{0, 0, form->ClientWidth(), form->ClientHeight()};
@@ -124,9 +135,45 @@ TEST_F(PictureRender, PicturesPreparedAheadAreDrawnAsIfMadeByThePaint) {
             image.fill(Qt::black);
             {
                 QPainter p(&image);
-                fresh.Paint(p, Plan(dpr));
+                fresh.Paint(p, WithoutText(Plan(dpr)));
             }
             EXPECT_TRUE(image == expected) << "prepared at " << prepared;
+        }
+    }
+}
+
+// A picture kept drawn over the board's white puts on screen exactly what blending it
+// there would, at every density and in a window shrunk to fit a small screen; drawn
+// over anything else afterwards, it is blended again.
+TEST_F(PictureRender, PictureKeptOverItsBackdropLooksBlended) {
+    const auto render = [this](const ui::PaintPlan& plan, qreal dpr, qreal shrink) {
+        QImage image(static_cast<int>(std::lround(form->ClientWidth() * dpr * shrink)),
+                     static_cast<int>(std::lround(form->ClientHeight() * dpr * shrink)),
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.scale(shrink, shrink);
+        painter.Paint(p, plan);
+        return image;
+    };
+    const auto withoutBackdrops = [](ui::PaintPlan plan) {
+        for (ui::Primitive& primitive : plan.Primitives) {
+            if (auto* picture = std::get_if<ui::PictureDraw>(&primitive)) {
+                picture->Backdrop = ui::claNull;
+            }
+        }
+        return plan;
+    };
+    for (const qreal dpr : {1.0, 1.25, 1.5, 2.0}) {
+        for (const qreal shrink : {1.0, 0.8}) {
+            SCOPED_TRACE(testing::Message() << "x" << dpr << ", shrunk to " << shrink);
+            const ui::PaintPlan plan = WithoutText(Plan(dpr));
+            const ui::PaintPlan blended = withoutBackdrops(plan);
+            ASSERT_NE(plan, blended) << "the hands lie on the board";
+            const QImage copied = render(plan, dpr, shrink);
+            EXPECT_TRUE(copied == render(blended, dpr, shrink));
+            EXPECT_TRUE(copied == render(plan, dpr, shrink)) << "drawn again from the kept copy";
         }
     }
 }

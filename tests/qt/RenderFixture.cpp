@@ -7,14 +7,16 @@
 
 #include "ui/qt/StyleMetrics.h"
 
-QImage RenderFixture::Render(qreal dpr) {
+QImage RenderFixture::Render(qreal dpr) { return RenderPlan(Plan(dpr), dpr); }
+
+QImage RenderFixture::RenderPlan(const ui::PaintPlan& plan, qreal dpr) {
     const QSize size(static_cast<int>(std::lround(form->ClientWidth() * dpr)),
                      static_cast<int>(std::lround(form->ClientHeight() * dpr)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::black);
     QPainter p(&image);
-    painter.Paint(p, Plan(dpr));
+    painter.Paint(p, plan);
     p.end();
     return image;
 }

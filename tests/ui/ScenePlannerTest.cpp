@@ -1,5 +1,6 @@
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -249,6 +250,80 @@ TEST_F(Bare, PictureRenderingFollowsTheDeviceScale) {
     }
 }
 
+// A picture names the colour under it only where nothing but that one opaque fill lies
+// beneath the part being painted: a host copying the picture drawn over that colour
+// must put the pixels a blend would.
+TEST_F(Bare, PictureKnowsTheOpaqueFillBeneathIt) {
+    form->SetClientSize(1000, 720);
+    const RectF hands{50, 100, 250, 300};
+    struct Case {
+        std::string what;
+        ui::TAlphaColor board;
+        RectF boardBox;
+        std::optional<RectF> between;  // a yellow rectangle painted after the board
+        RectF dirty;
+        ui::TAlphaColor expect;
+        float outline = 0;  // the yellow rectangle's
+    };
+    const RectF whole{0, 0, 1000, 720};
+    const Case cases[] = {
+        {"on the board", ui::claWhite, whole, std::nullopt, whole, ui::claWhite},
+        {"a repaint through it",
+         ui::claWhite,
+         whole,
+         std::nullopt,
+         {100, 200, 50, 50},
+         ui::claWhite},
+        {"a rectangle elsewhere", ui::claWhite, whole, RectF{456, 344, 50, 50}, whole,
+         ui::claWhite},
+        {"the board see-through", 0x80FFFFFF, whole, std::nullopt, whole, ui::claNull},
+        {"the board short of it", ui::claWhite, {0, 0, 200, 720}, std::nullopt, whole, ui::claNull},
+        {"the board's edge at its rim",
+         ui::claWhite,
+         {49, 0, 951, 720},
+         std::nullopt,
+         whole,
+         ui::claNull},
+        {"a rectangle under it", ui::claWhite, whole, RectF{100, 300, 50, 50}, whole, ui::claNull},
+        {"a rectangle at its rim", ui::claWhite, whole, RectF{302, 200, 50, 50}, whole,
+         ui::claNull},
+        {"a repaint beside a rectangle under it",
+         ui::claWhite,
+         whole,
+         RectF{100, 300, 50, 50},
+         {200, 140, 20, 20},
+         ui::claWhite},
+        {"a rectangle around it", ui::claWhite, whole, RectF{30, 80, 290, 340}, whole,
+         ui::claYellow},
+        {"an outline around it", ui::claWhite, whole, RectF{30, 80, 290, 340}, whole, ui::claYellow,
+         10},
+        {"an outline into it", ui::claWhite, whole, RectF{30, 80, 290, 340}, whole, ui::claNull,
+         30},
+    };
+    auto* board = form->Add<ui::TRectangle>("board");
+    board->SetStroke({ui::claBlack, 0});
+    auto* between = form->Add<ui::TRectangle>("between");
+    between->SetFill(ui::claYellow);
+    auto* image = form->Add<ui::TImage>("image");
+    image->SetBounds(hands);
+    image->SetBitmap(&images::LeftHandUp);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board->SetBounds(c.boardBox);
+        board->SetFill(c.board);
+        between->SetVisible(c.between.has_value());
+        between->SetStroke({ui::claRed, c.outline});
+        if (c.between) between->SetBounds(*c.between);
+        const auto pictures = All<ui::PictureDraw>(Plan(c.dirty));
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].Backdrop, c.expect);
+    }
+    // Without anything beneath, the window's own background shows: not known here.
+    board->SetVisible(false);
+    between->SetVisible(false);
+    EXPECT_EQ(All<ui::PictureDraw>(PlanAll()).front().Backdrop, ui::claNull);
+}
+
 // The pie of the game's design: 125 DP square at (800, 550), a 1 DP stroke.
 class Wedge : public Bare {
 protected:
@@ -358,6 +433,16 @@ TEST_F(Bare, PlansCompareEqualUntilTheSceneChanges) {
 }
 
 using Game = PlanFixture<TprjBrizzam>;
+
+// The game's pictures lie on its white board; the logo, in the board's
+// corner, is too near its outline.
+TEST_F(Game, HandsKnowTheWhiteBoardBeneathThem) {
+    const auto pictures = All<ui::PictureDraw>(PlanAll());
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures[0].Backdrop, ui::claWhite) << pictures[0].Picture->Name;
+    EXPECT_EQ(pictures[1].Backdrop, ui::claWhite) << pictures[1].Picture->Name;
+    EXPECT_EQ(pictures[2].Backdrop, ui::claNull) << pictures[2].Picture->Name;
+}
 
 TEST_F(Game, StartSceneButtonAndLabelsAsPlanned) {
     form->Activate();

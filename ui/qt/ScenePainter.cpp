@@ -135,6 +135,7 @@ void ScenePainter::Prefetch(const std::vector<PictureDraw>& pictures, qreal rati
         if (size.isEmpty() || (entry.device == size && entry.ratio == ratio)) continue;
         entry.device = size;
         entry.ratio = ratio;
+        entry.backdrop = claNull;
         entry.image = QImage();
         // QImage is reentrant: decoding and shrinking need nothing of the GUI thread.
         entry.pending = std::async(std::launch::async, &ScenePainter::Shrunk,
@@ -143,21 +144,43 @@ void ScenePainter::Prefetch(const std::vector<PictureDraw>& pictures, qreal rati
     }
 }
 
+QImage ScenePainter::Flattened(const QImage& image, TAlphaColor backdrop) {
+    // Blended as a paint would blend it over the backdrop's fill, pixel for pixel: the
+    // copy then puts the same pixels on screen, opaque, so drawing it is a plain copy.
+    QImage pixels = image;
+    pixels.setDevicePixelRatio(1);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(ToQColor(backdrop));
+    QPainter p(&flat);
+    p.drawImage(QPointF(0, 0), pixels);
+    p.end();
+    flat.setDevicePixelRatio(image.devicePixelRatio());
+    return flat;
+}
+
 // Pictures are shrunk once to the device pixels they cover, with a proper filter:
 // drawing a big bitmap scaled down on every paint would alias and cost time. Only the
-// shrunk copy is kept; the full one is decoded again in the rare case that the window
-// moves to a screen of another scale.
-const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels, qreal ratio) {
+// shrunk copy is kept, already over its backdrop when it has one; the full one is
+// decoded again in the rare case that the window moves to a screen of another scale,
+// or that the picture is drawn over something else.
+const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels, qreal ratio,
+                                   TAlphaColor backdrop) {
     PictureEntry& entry = pictures_[&picture];
-    if (entry.device != devicePixels || entry.ratio != ratio) {
+    if (entry.device != devicePixels || entry.ratio != ratio ||
+        (entry.backdrop != claNull && entry.backdrop != backdrop)) {
         entry.device = devicePixels;
         entry.ratio = ratio;
+        entry.backdrop = claNull;
         entry.pending = {};
         entry.image = Shrunk(picture, devicePixels, ratio);
     }
     if (entry.pending.valid()) {
         entry.image = entry.pending.get();
         entry.pending = {};
+    }
+    if (entry.backdrop != backdrop && !entry.image.isNull()) {
+        entry.image = Flattened(entry.image, backdrop);
+        entry.backdrop = backdrop;
     }
     return entry.image;
 }
@@ -174,7 +197,7 @@ void ScenePainter::Draw(QPainter& p, const PictureDraw& picture) {
     const QSize size = DevicePixels(picture.Box, ratio);
     if (size.isEmpty()) return;
     const QPointF at(devicePixels(picture.Box.Left) / ratio, devicePixels(picture.Box.Top) / ratio);
-    p.drawImage(at, Scaled(*picture.Picture, size, ratio));
+    p.drawImage(at, Scaled(*picture.Picture, size, ratio, picture.Backdrop));
 }
 
 // The glyphs and their places as drawText would find them, from the same layout

@@ -52,7 +52,8 @@ private:
     void Draw(QPainter& p, const TextLine& line);
     void Draw(QPainter& p, const ButtonPanel& button, const QWidget* widget);
     void DrawPanel(QPainter& p, const ButtonPanel& button, const QWidget* widget);
-    [[nodiscard]] const QImage& Scaled(const TPicture& picture, QSize devicePixels, qreal ratio);
+    [[nodiscard]] const QImage& Scaled(const TPicture& picture, QSize devicePixels, qreal ratio,
+                                       TAlphaColor backdrop);
     [[nodiscard]] static QImage Decode(const TPicture& picture);
     struct ShapedLine {
         QList<QGlyphRun> runs;
@@ -64,11 +65,13 @@ private:
     struct PictureEntry {
         QSize device;
         qreal ratio = 0;
-        QImage image;  // shrunk to `device`
+        QImage image;  // shrunk to `device`, drawn over `backdrop` unless that is claNull
+        TAlphaColor backdrop = claNull;
         // The same, still being made on another thread.
         std::shared_future<QImage> pending;
     };
     [[nodiscard]] static QImage Shrunk(const TPicture& picture, QSize devicePixels, qreal ratio);
+    [[nodiscard]] static QImage Flattened(const QImage& image, TAlphaColor backdrop);
     QHash<const void*, PictureEntry> pictures_;
     // Text shaped once, by face and text: shaping, with the search of the fallback
     // faces for every character, cost more than drawing the glyphs themselves.
