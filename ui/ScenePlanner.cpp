@@ -67,10 +67,10 @@ bool Overlap(const RectF& a, const RectF& b) {
 // two device pixels of a window shrunk to half its size.
 constexpr float backdropMargin = 4;
 
-// The colour under the picture at `index`: the opaque fill painted last beneath the
-// part of its box being painted, with nothing reaching into that part since.
-TAlphaColor BackdropUnder(const PaintPlan& plan, std::size_t index) {
-    const RectF box = std::get<PictureDraw>(plan.Primitives[index]).Box;
+// The colour under a picture drawn into `box` after the plan's first `index`
+// primitives: the opaque fill painted last beneath the part of the box being painted,
+// with nothing reaching into that part since.
+TAlphaColor BackdropUnder(const PaintPlan& plan, std::size_t index, const RectF& box) {
     const RectF painted = box.Inflated(backdropMargin).Intersected(plan.Clip);
     if (painted.IsEmpty()) return claNull;
     for (std::size_t i = index; i-- > 0;) {
@@ -145,7 +145,7 @@ PaintPlan ScenePlanner::Plan(const TForm& form, const RectF& dirty,
     });
     for (std::size_t i = 0; i < plan.Primitives.size(); ++i) {
         if (auto* picture = std::get_if<PictureDraw>(&plan.Primitives[i])) {
-            picture->Backdrop = BackdropUnder(plan, i);
+            picture->Backdrop = BackdropUnder(plan, i, picture->Box);
         }
     }
     return plan;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <variant>
 #include <vector>
 
 #include "BrizzamImages.h"
@@ -119,8 +120,10 @@ int main() {
         const auto dpi = static_cast<UINT>(std::lround(96 * scale));
         Canvas byGdiplus(width, height);
         Canvas byDevice(width, height);
-        for (const bool device : {false, true}) {
-            Canvas& canvas = device ? byDevice : byGdiplus;
+        Canvas blendedOnDevice(width, height);
+        for (const int way : {0, 1, 2}) {
+            const bool device = way != 0;
+            Canvas& canvas = way == 0 ? byGdiplus : way == 1 ? byDevice : blendedOnDevice;
             // A painter of its own each time: nothing cached from the other way.
             ui::win32::ScenePainter painter(fonts);
             Gdiplus::Graphics g(canvas.Dc());
@@ -135,10 +138,28 @@ int main() {
             // On the device twice: the second time what was rendered once is copied
             // (the clip lies within the opaque board, which covers the first paint).
             for (int pass = 0; pass < (device ? 2 : 1); ++pass) {
-                painter.Paint(g, planner.Plan(*form, dirty, theme),
-                              {scale, part, nullptr, dpi, device ? canvas.Dc() : nullptr});
+                ui::PaintPlan plan = planner.Plan(*form, dirty, theme);
+                for (ui::Primitive& primitive : plan.Primitives) {
+                    auto* picture = std::get_if<ui::PictureDraw>(&primitive);
+                    if (!picture) continue;
+                    if (way == 1 && pass == 0) {
+                        Check(picture->Backdrop == ui::claRed, "the hand lies on the red board");
+                    }
+                    // The third way blends the picture itself, as over any backdrop.
+                    if (way == 2) picture->Backdrop = ui::claNull;
+                }
+                painter.Paint(g, plan, {scale, part, nullptr, dpi, device ? canvas.Dc() : nullptr});
             }
         }
+        // The colours, as the screen shows them: GDI leaves a DIB's fourth byte as it finds it.
+        int apart = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                apart += ((byDevice.Pixel(x, y) ^ blendedOnDevice.Pixel(x, y)) & 0xFFFFFF) != 0;
+            }
+        }
+        std::printf("x%.1f: %d pixels apart kept and blended\n", static_cast<double>(scale), apart);
+        Check(apart == 0, "the hand kept over its backdrop shows the pixels blending it shows");
         int outside = 0;
         int off = 0;
         int worst = 0;

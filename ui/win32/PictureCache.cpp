@@ -2,6 +2,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -33,6 +34,32 @@ std::unique_ptr<Gdiplus::Bitmap> Decode(const TPicture& picture) {
     return owned;
 }
 
+// `pixels` blended over a fill of `backdrop` by the same GDI call that blends a picture
+// onto the window, so the copy shows the pixels that blend would: null on failure.
+OwnedBitmap Flattened(HBITMAP pixels, int width, int height, TAlphaColor backdrop) {
+    void* bits = nullptr;
+    OwnedBitmap flat(CreateTopDownDib(nullptr, width, height, &bits));
+    if (!flat) return nullptr;
+    // A DIB's 32-bit pixel reads as 0xAARRGGBB, as the colour does.
+    auto* to = static_cast<std::uint32_t*>(bits);
+    std::fill(to, to + static_cast<std::ptrdiff_t>(width) * height, backdrop);
+    HDC target = CreateCompatibleDC(nullptr);
+    HDC source = CreateCompatibleDC(nullptr);
+    bool blended = false;
+    if (target && source) {
+        const HGDIOBJ oldTarget = SelectObject(target, flat.get());
+        const HGDIOBJ oldSource = SelectObject(source, pixels);
+        const BLENDFUNCTION over{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        blended = GdiAlphaBlend(target, 0, 0, width, height, source, 0, 0, width, height, over);
+        GdiFlush();
+        SelectObject(source, oldSource);
+        SelectObject(target, oldTarget);
+    }
+    if (source) DeleteDC(source);
+    if (target) DeleteDC(target);
+    return blended ? std::move(flat) : nullptr;
+}
+
 }  // namespace
 
 PictureCache::~PictureCache() = default;
@@ -62,16 +89,18 @@ Gdiplus::Bitmap* PictureCache::Scaled(const TPicture& picture, int width, int he
                     static_cast<INT>(source->GetWidth()), static_cast<INT>(source->GetHeight()),
                     Gdiplus::UnitPixel, &edges);
     }
-    entry = {width, height, std::move(scaled), nullptr, {}};
+    entry = {width, height, std::move(scaled), nullptr, claNull, {}};
     return entry.bitmap.get();
 }
 
 const PictureCache::Pixels* PictureCache::ScaledPixels(const TPicture& picture, int width,
-                                                       int height) {
+                                                       int height, TAlphaColor backdrop) {
     Gdiplus::Bitmap* scaled = Scaled(picture, width, height);
     if (!scaled) return nullptr;
     ScaledEntry& entry = scaled_[&picture];
-    if (entry.dib) return &entry.pixels;
+    if (entry.dib && entry.backdrop == backdrop) return &entry.pixels;
+    entry.dib.reset();
+    entry.backdrop = claNull;
 
     void* bits = nullptr;
     HBITMAP dib = CreateTopDownDib(nullptr, width, height, &bits);
@@ -95,6 +124,14 @@ const PictureCache::Pixels* PictureCache::ScaledPixels(const TPicture& picture, 
     }
     scaled->UnlockBits(&data);
     entry.pixels = {dib, width, height, opaque};
+    if (backdrop != claNull && !opaque) {
+        // Kept over its backdrop only: the picture is shown over one colour throughout.
+        if (OwnedBitmap flat = Flattened(dib, width, height, backdrop)) {
+            entry.pixels = {flat.get(), width, height, true};
+            entry.dib = std::move(flat);
+            entry.backdrop = backdrop;
+        }
+    }
     return &entry.pixels;
 }
 

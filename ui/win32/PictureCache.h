@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../Picture.h"
+#include "../Types.h"
 #include "Dib.h"
 #include "GdiplusSession.h"
 
@@ -33,15 +34,19 @@ public:
         bool opaque = false;
     };
     // The picture scaled as Scaled scales it, as a DIB section; nullptr where it has none.
-    [[nodiscard]] const Pixels* ScaledPixels(const TPicture& picture, int width, int height);
+    // With a `backdrop` colour, already blended over it as a paint over that colour would
+    // blend it: opaque, so that drawing it is a copy.
+    [[nodiscard]] const Pixels* ScaledPixels(const TPicture& picture, int width, int height,
+                                             TAlphaColor backdrop = claNull);
 
 private:
     struct ScaledEntry {
         int width = 0;
         int height = 0;
         std::unique_ptr<Gdiplus::Bitmap> bitmap;
-        // Made from `bitmap` when first asked for.
+        // Made from `bitmap` when first asked for, over `backdrop` unless that is claNull.
         OwnedBitmap dib;
+        TAlphaColor backdrop = claNull;
         Pixels pixels;
     };
     std::map<const TPicture*, std::unique_ptr<Gdiplus::Bitmap>> decoded_;

@@ -212,8 +212,9 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const PictureDraw& picture,
     if (!picture.Picture) return;
     const RECT device = ThemeMetrics::DeviceRect(picture.Box, target.scale);
     if (target.device) {
-        if (const PictureCache::Pixels* pixels = pictures_.ScaledPixels(
-                *picture.Picture, device.right - device.left, device.bottom - device.top)) {
+        if (const PictureCache::Pixels* pixels =
+                pictures_.ScaledPixels(*picture.Picture, device.right - device.left,
+                                       device.bottom - device.top, picture.Backdrop)) {
             Blit(*pixels, RECT{0, 0, pixels->width, pixels->height}, {device.left, device.top},
                  target);
         }
