@@ -142,9 +142,10 @@ TEST_F(PictureRender, PicturesPreparedAheadAreDrawnAsIfMadeByThePaint) {
     }
 }
 
-// A picture kept drawn over the board's white puts on screen exactly what blending it
-// there would, at every density and in a window shrunk to fit a small screen; drawn
-// over anything else afterwards, it is blended again.
+// A picture kept drawn over what lies beneath it puts on screen exactly what blending
+// it there would: over the board's white at every density and in a window shrunk to fit
+// a small screen, over the yellow frame a click puts behind it, and over the white
+// again once the frame is gone.
 TEST_F(PictureRender, PictureKeptOverItsBackdropLooksBlended) {
     const auto render = [this](const ui::PaintPlan& plan, qreal dpr, qreal shrink) {
         QImage image(static_cast<int>(std::lround(form->ClientWidth() * dpr * shrink)),
@@ -157,6 +158,15 @@ TEST_F(PictureRender, PictureKeptOverItsBackdropLooksBlended) {
         painter.Paint(p, plan);
         return image;
     };
+    const auto backdrops = [](const ui::PaintPlan& plan) {
+        std::vector<ui::TAlphaColor> colours;
+        for (const ui::Primitive& primitive : plan.Primitives) {
+            if (const auto* picture = std::get_if<ui::PictureDraw>(&primitive)) {
+                colours.push_back(picture->Backdrop);
+            }
+        }
+        return colours;
+    };
     const auto withoutBackdrops = [](ui::PaintPlan plan) {
         for (ui::Primitive& primitive : plan.Primitives) {
             if (auto* picture = std::get_if<ui::PictureDraw>(&primitive)) {
@@ -165,15 +175,27 @@ TEST_F(PictureRender, PictureKeptOverItsBackdropLooksBlended) {
         }
         return plan;
     };
+    const auto expectBlended = [&](qreal dpr, qreal shrink) {
+        const ui::PaintPlan plan = WithoutText(Plan(dpr));
+        const QImage copied = render(plan, dpr, shrink);
+        EXPECT_TRUE(copied == render(withoutBackdrops(plan), dpr, shrink));
+        EXPECT_TRUE(copied == render(plan, dpr, shrink)) << "drawn again from the kept copy";
+        return backdrops(plan);
+    };
+    using Colours = std::vector<ui::TAlphaColor>;
+    const Colours onBoard{ui::claWhite, ui::claWhite, ui::claNull};
     for (const qreal dpr : {1.0, 1.25, 1.5, 2.0}) {
         for (const qreal shrink : {1.0, 0.8}) {
             SCOPED_TRACE(testing::Message() << "x" << dpr << ", shrunk to " << shrink);
-            const ui::PaintPlan plan = WithoutText(Plan(dpr));
-            const ui::PaintPlan blended = withoutBackdrops(plan);
-            ASSERT_NE(plan, blended) << "the hands lie on the board";
-            const QImage copied = render(plan, dpr, shrink);
-            EXPECT_TRUE(copied == render(blended, dpr, shrink));
-            EXPECT_TRUE(copied == render(plan, dpr, shrink)) << "drawn again from the kept copy";
+            EXPECT_EQ(expectBlended(dpr, shrink), onBoard);
         }
     }
+    form->imgLeftClick(form->imgLeft);
+    EXPECT_EQ(expectBlended(1.5, 1), (Colours{ui::claYellow, ui::claWhite, ui::claNull}))
+        << "the left hand in its frame";
+    form->imgLeftClick(form->imgRight);
+    EXPECT_EQ(expectBlended(1.5, 1), (Colours{ui::claWhite, ui::claYellow, ui::claNull}))
+        << "the frame behind the right hand";
+    form->OptBox->SetVisible(false);
+    EXPECT_EQ(expectBlended(1.5, 1), onBoard) << "the frame gone";
 }

@@ -190,6 +190,43 @@ int main() {
         Check(off == 0, "GDI paints the pixels GDI+ paints");
         Check(outside == 0, "nothing outside the clip");
     }
+    // The board changing colour under the hand, back and forth and to a third colour:
+    // each time, the kept hand shows what blending it shows.
+    {
+        constexpr float scale = 1.5f;
+        const int width = static_cast<int>(std::ceil(designWidth * scale));
+        const int height = static_cast<int>(std::ceil(designHeight * scale));
+        const RECT all{0, 0, width, height};
+        const ui::RectF dirty{0, 0, designWidth, designHeight};
+        ui::win32::ScenePainter kept(fonts);
+        for (const ui::TAlphaColor fill :
+             {ui::claRed, ui::claYellow, ui::claRed, ui::claSkyblue, ui::claYellow}) {
+            board->SetFill(fill);
+            Canvas byKept(width, height);
+            Canvas byBlend(width, height);
+            for (Canvas* canvas : {&byKept, &byBlend}) {
+                ui::win32::ScenePainter blending(fonts);
+                ui::win32::ScenePainter& painter = canvas == &byKept ? kept : blending;
+                Gdiplus::Graphics g(canvas->Dc());
+                g.ScaleTransform(scale, scale);
+                const ui::win32::ThemeMetrics theme(painter.Buttons(), scale, nullptr, 144);
+                ui::PaintPlan plan = planner.Plan(*form, dirty, theme);
+                for (ui::Primitive& primitive : plan.Primitives) {
+                    auto* picture = std::get_if<ui::PictureDraw>(&primitive);
+                    if (picture && canvas == &byBlend) picture->Backdrop = ui::claNull;
+                }
+                painter.Paint(g, plan, {scale, all, nullptr, 144, canvas->Dc()});
+            }
+            int apart = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    apart += ((byKept.Pixel(x, y) ^ byBlend.Pixel(x, y)) & 0xFFFFFF) != 0;
+                }
+            }
+            std::printf("board %08X: %d pixels apart kept and blended\n", fill, apart);
+            Check(apart == 0, "the hand kept over a board of another colour looks blended");
+        }
+    }
     std::printf("%d passed, %d failed\n", failed == 0 ? 1 : 0, failed == 0 ? 0 : 1);
     return failed == 0 ? 0 : 1;
 }

@@ -135,7 +135,7 @@ void ScenePainter::Prefetch(const std::vector<PictureDraw>& pictures, qreal rati
         if (size.isEmpty() || (entry.device == size && entry.ratio == ratio)) continue;
         entry.device = size;
         entry.ratio = ratio;
-        entry.backdrop = claNull;
+        entry.over.clear();
         entry.image = QImage();
         // QImage is reentrant: decoding and shrinking need nothing of the GUI thread.
         entry.pending = std::async(std::launch::async, &ScenePainter::Shrunk,
@@ -160,29 +160,35 @@ QImage ScenePainter::Flattened(const QImage& image, TAlphaColor backdrop) {
 
 // Pictures are shrunk once to the device pixels they cover, with a proper filter:
 // drawing a big bitmap scaled down on every paint would alias and cost time. Only the
-// shrunk copy is kept, already over its backdrop when it has one; the full one is
-// decoded again in the rare case that the window moves to a screen of another scale,
-// or that the picture is drawn over something else.
+// shrunk copy is kept, and that drawn over the backdrops it lies on; the full one is
+// decoded again in the rare case that the window moves to a screen of another scale.
 const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels, qreal ratio,
                                    TAlphaColor backdrop) {
     PictureEntry& entry = pictures_[&picture];
-    if (entry.device != devicePixels || entry.ratio != ratio ||
-        (entry.backdrop != claNull && entry.backdrop != backdrop)) {
+    if (entry.device != devicePixels || entry.ratio != ratio) {
         entry.device = devicePixels;
         entry.ratio = ratio;
-        entry.backdrop = claNull;
         entry.pending = {};
+        entry.over.clear();
         entry.image = Shrunk(picture, devicePixels, ratio);
     }
     if (entry.pending.valid()) {
         entry.image = entry.pending.get();
         entry.pending = {};
     }
-    if (entry.backdrop != backdrop && !entry.image.isNull()) {
-        entry.image = Flattened(entry.image, backdrop);
-        entry.backdrop = backdrop;
+    if (backdrop == claNull || entry.image.isNull()) return entry.image;
+    auto over = std::find_if(entry.over.begin(), entry.over.end(),
+                             [backdrop](const auto& kept) { return kept.first == backdrop; });
+    if (over == entry.over.end()) {
+        // The board and the frame; a third colour takes the place of the one shown
+        // longest ago.
+        constexpr std::size_t keptBackdrops = 2;
+        if (entry.over.size() >= keptBackdrops) entry.over.pop_back();
+        entry.over.emplace_back(backdrop, Flattened(entry.image, backdrop));
+        over = std::prev(entry.over.end());
     }
-    return entry.image;
+    std::rotate(entry.over.begin(), over, std::next(over));
+    return entry.over.front().second;
 }
 
 void ScenePainter::Draw(QPainter& p, const PictureDraw& picture) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "../PaintPlan.h"
@@ -65,10 +66,12 @@ private:
     struct PictureEntry {
         QSize device;
         qreal ratio = 0;
-        QImage image;  // shrunk to `device`, drawn over `backdrop` unless that is claNull
-        TAlphaColor backdrop = claNull;
+        QImage image;  // shrunk to `device`
         // The same, still being made on another thread.
         std::shared_future<QImage> pending;
+        // The same drawn over the last backdrops it was shown on, the latest first: the
+        // board, and the frame a click puts behind it.
+        std::vector<std::pair<TAlphaColor, QImage>> over;
     };
     [[nodiscard]] static QImage Shrunk(const TPicture& picture, QSize devicePixels, qreal ratio);
     [[nodiscard]] static QImage Flattened(const QImage& image, TAlphaColor backdrop);

@@ -89,7 +89,10 @@ Gdiplus::Bitmap* PictureCache::Scaled(const TPicture& picture, int width, int he
                     static_cast<INT>(source->GetWidth()), static_cast<INT>(source->GetHeight()),
                     Gdiplus::UnitPixel, &edges);
     }
-    entry = {width, height, std::move(scaled), nullptr, claNull, {}};
+    entry = ScaledEntry{};
+    entry.width = width;
+    entry.height = height;
+    entry.bitmap = std::move(scaled);
     return entry.bitmap.get();
 }
 
@@ -98,20 +101,39 @@ const PictureCache::Pixels* PictureCache::ScaledPixels(const TPicture& picture, 
     Gdiplus::Bitmap* scaled = Scaled(picture, width, height);
     if (!scaled) return nullptr;
     ScaledEntry& entry = scaled_[&picture];
-    if (entry.dib && entry.backdrop == backdrop) return &entry.pixels;
-    entry.dib.reset();
-    entry.backdrop = claNull;
+    if (!entry.dib && !MakePixels(*scaled, entry)) return nullptr;
+    if (backdrop == claNull || entry.pixels.opaque) return &entry.pixels;
+    auto over = std::find_if(entry.over.begin(), entry.over.end(),
+                             [backdrop](const Over& kept) { return kept.backdrop == backdrop; });
+    if (over == entry.over.end()) {
+        OwnedBitmap flat = Flattened(entry.dib.get(), width, height, backdrop);
+        // Blended at each paint instead: the same pixels, only slower.
+        if (!flat) return &entry.pixels;
+        // The board and the frame; a third colour takes the place of the one shown
+        // longest ago.
+        constexpr std::size_t keptBackdrops = 2;
+        if (entry.over.size() >= keptBackdrops) entry.over.pop_back();
+        const Pixels pixels{flat.get(), width, height, true};
+        entry.over.push_back({backdrop, std::move(flat), pixels});
+        over = std::prev(entry.over.end());
+    }
+    std::rotate(entry.over.begin(), over, std::next(over));
+    return &entry.over.front().pixels;
+}
 
+bool PictureCache::MakePixels(Gdiplus::Bitmap& scaled, ScaledEntry& entry) {
+    const int width = entry.width;
+    const int height = entry.height;
     void* bits = nullptr;
     HBITMAP dib = CreateTopDownDib(nullptr, width, height, &bits);
-    if (!dib) return nullptr;
+    if (!dib) return false;
     entry.dib.reset(dib);
     const Gdiplus::Rect all(0, 0, width, height);
     Gdiplus::BitmapData data{};
-    if (scaled->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) !=
+    if (scaled.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) !=
         Gdiplus::Ok) {
         entry.dib.reset();
-        return nullptr;
+        return false;
     }
     bool opaque = true;
     const auto rowBytes = static_cast<std::size_t>(width) * 4;
@@ -122,17 +144,9 @@ const PictureCache::Pixels* PictureCache::ScaledPixels(const TPicture& picture, 
         std::memcpy(to, from, rowBytes);
         for (std::size_t x = 3; opaque && x < rowBytes; x += 4) opaque = from[x] == 0xFF;
     }
-    scaled->UnlockBits(&data);
+    scaled.UnlockBits(&data);
     entry.pixels = {dib, width, height, opaque};
-    if (backdrop != claNull && !opaque) {
-        // Kept over its backdrop only: the picture is shown over one colour throughout.
-        if (OwnedBitmap flat = Flattened(dib, width, height, backdrop)) {
-            entry.pixels = {flat.get(), width, height, true};
-            entry.dib = std::move(flat);
-            entry.backdrop = backdrop;
-        }
-    }
-    return &entry.pixels;
+    return true;
 }
 
 }  // namespace ui::win32

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "../Picture.h"
 #include "../Types.h"
@@ -40,15 +41,25 @@ public:
                                              TAlphaColor backdrop = claNull);
 
 private:
+    struct Over {
+        TAlphaColor backdrop = claNull;
+        OwnedBitmap dib;
+        Pixels pixels;
+    };
     struct ScaledEntry {
         int width = 0;
         int height = 0;
         std::unique_ptr<Gdiplus::Bitmap> bitmap;
-        // Made from `bitmap` when first asked for, over `backdrop` unless that is claNull.
+        // Made from `bitmap` when first asked for.
         OwnedBitmap dib;
-        TAlphaColor backdrop = claNull;
         Pixels pixels;
+        // The same over the last backdrops it was shown on, the latest first: the board,
+        // and the frame a click puts behind it.
+        std::vector<Over> over;
     };
+    // The DIB of `entry.bitmap`, as it is: false when the system has no room for it.
+    static bool MakePixels(Gdiplus::Bitmap& scaled, ScaledEntry& entry);
+
     std::map<const TPicture*, std::unique_ptr<Gdiplus::Bitmap>> decoded_;
     std::map<const TPicture*, ScaledEntry> scaled_;
 };
