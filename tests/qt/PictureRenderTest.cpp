@@ -147,17 +147,6 @@ TEST_F(PictureRender, PicturesPreparedAheadAreDrawnAsIfMadeByThePaint) {
 // a small screen, over the yellow frame a click puts behind it, and over the white
 // again once the frame is gone.
 TEST_F(PictureRender, PictureKeptOverItsBackdropLooksBlended) {
-    const auto render = [this](const ui::PaintPlan& plan, qreal dpr, qreal shrink) {
-        QImage image(static_cast<int>(std::lround(form->ClientWidth() * dpr * shrink)),
-                     static_cast<int>(std::lround(form->ClientHeight() * dpr * shrink)),
-                     QImage::Format_RGB32);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::black);
-        QPainter p(&image);
-        p.scale(shrink, shrink);
-        painter.Paint(p, plan);
-        return image;
-    };
     const auto backdrops = [](const ui::PaintPlan& plan) {
         std::vector<ui::TAlphaColor> colours;
         for (const ui::Primitive& primitive : plan.Primitives) {
@@ -177,9 +166,9 @@ TEST_F(PictureRender, PictureKeptOverItsBackdropLooksBlended) {
     };
     const auto expectBlended = [&](qreal dpr, qreal shrink) {
         const ui::PaintPlan plan = WithoutText(Plan(dpr));
-        const QImage copied = render(plan, dpr, shrink);
-        EXPECT_TRUE(copied == render(withoutBackdrops(plan), dpr, shrink));
-        EXPECT_TRUE(copied == render(plan, dpr, shrink)) << "drawn again from the kept copy";
+        const QImage copied = RenderPlan(plan, dpr, shrink);
+        EXPECT_TRUE(copied == RenderPlan(withoutBackdrops(plan), dpr, shrink));
+        EXPECT_TRUE(copied == RenderPlan(plan, dpr, shrink)) << "drawn again from the kept copy";
         return backdrops(plan);
     };
     using Colours = std::vector<ui::TAlphaColor>;

@@ -9,13 +9,14 @@
 
 QImage RenderFixture::Render(qreal dpr) { return RenderPlan(Plan(dpr), dpr); }
 
-QImage RenderFixture::RenderPlan(const ui::PaintPlan& plan, qreal dpr) {
-    const QSize size(static_cast<int>(std::lround(form->ClientWidth() * dpr)),
-                     static_cast<int>(std::lround(form->ClientHeight() * dpr)));
+QImage RenderFixture::RenderPlan(const ui::PaintPlan& plan, qreal dpr, qreal shrink) {
+    const QSize size(static_cast<int>(std::lround(form->ClientWidth() * dpr * shrink)),
+                     static_cast<int>(std::lround(form->ClientHeight() * dpr * shrink)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::black);
     QPainter p(&image);
+    p.scale(shrink, shrink);
     painter.Paint(p, plan);
     p.end();
     return image;

@@ -25,8 +25,9 @@ protected:
     }
 
     [[nodiscard]] QImage Render(qreal dpr = 1.0);
-    // `plan` painted at that ratio onto a black image of the window's size.
-    [[nodiscard]] QImage RenderPlan(const ui::PaintPlan& plan, qreal dpr);
+    // `plan` painted at that ratio onto a black image of the window's size, the window
+    // scaled by `shrink` as when it is fitted to a small screen.
+    [[nodiscard]] QImage RenderPlan(const ui::PaintPlan& plan, qreal dpr, qreal shrink = 1);
     // The plan of the whole window, as an offscreen paint at that ratio makes it.
     [[nodiscard]] ui::PaintPlan Plan(qreal dpr = 1.0);
     // The lines of the button's text, as the plan places them.
