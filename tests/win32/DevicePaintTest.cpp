@@ -69,6 +69,25 @@ private:
     void* bits_ = nullptr;
 };
 
+// Pixels whose colours differ, as the screen shows them: GDI leaves a DIB's fourth
+// byte as it finds it.
+int ColoursApart(Canvas& a, Canvas& b, int width, int height) {
+    int apart = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) apart += ((a.Pixel(x, y) ^ b.Pixel(x, y)) & 0xFFFFFF) != 0;
+    }
+    return apart;
+}
+
+// The plan with every picture blended by the paint, as over a backdrop not known.
+void BlendPictures(ui::PaintPlan& plan) {
+    for (ui::Primitive& primitive : plan.Primitives) {
+        if (auto* picture = std::get_if<ui::PictureDraw>(&primitive)) {
+            picture->Backdrop = ui::claNull;
+        }
+    }
+}
+
 int failed = 0;
 
 void Check(bool ok, const char* what) {
@@ -139,25 +158,18 @@ int main() {
             // (the clip lies within the opaque board, which covers the first paint).
             for (int pass = 0; pass < (device ? 2 : 1); ++pass) {
                 ui::PaintPlan plan = planner.Plan(*form, dirty, theme);
-                for (ui::Primitive& primitive : plan.Primitives) {
-                    auto* picture = std::get_if<ui::PictureDraw>(&primitive);
-                    if (!picture) continue;
-                    if (way == 1 && pass == 0) {
+                for (const ui::Primitive& primitive : plan.Primitives) {
+                    const auto* picture = std::get_if<ui::PictureDraw>(&primitive);
+                    if (picture && way == 1 && pass == 0) {
                         Check(picture->Backdrop == ui::claRed, "the hand lies on the red board");
                     }
-                    // The third way blends the picture itself, as over any backdrop.
-                    if (way == 2) picture->Backdrop = ui::claNull;
                 }
+                // The third way blends the picture itself, as over any backdrop.
+                if (way == 2) BlendPictures(plan);
                 painter.Paint(g, plan, {scale, part, nullptr, dpi, device ? canvas.Dc() : nullptr});
             }
         }
-        // The colours, as the screen shows them: GDI leaves a DIB's fourth byte as it finds it.
-        int apart = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                apart += ((byDevice.Pixel(x, y) ^ blendedOnDevice.Pixel(x, y)) & 0xFFFFFF) != 0;
-            }
-        }
+        const int apart = ColoursApart(byDevice, blendedOnDevice, width, height);
         std::printf("x%.1f: %d pixels apart kept and blended\n", static_cast<double>(scale), apart);
         Check(apart == 0, "the hand kept over its backdrop shows the pixels blending it shows");
         int outside = 0;
@@ -211,18 +223,10 @@ int main() {
                 g.ScaleTransform(scale, scale);
                 const ui::win32::ThemeMetrics theme(painter.Buttons(), scale, nullptr, 144);
                 ui::PaintPlan plan = planner.Plan(*form, dirty, theme);
-                for (ui::Primitive& primitive : plan.Primitives) {
-                    auto* picture = std::get_if<ui::PictureDraw>(&primitive);
-                    if (picture && canvas == &byBlend) picture->Backdrop = ui::claNull;
-                }
+                if (canvas == &byBlend) BlendPictures(plan);
                 painter.Paint(g, plan, {scale, all, nullptr, 144, canvas->Dc()});
             }
-            int apart = 0;
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    apart += ((byKept.Pixel(x, y) ^ byBlend.Pixel(x, y)) & 0xFFFFFF) != 0;
-                }
-            }
+            const int apart = ColoursApart(byKept, byBlend, width, height);
             std::printf("board %08X: %d pixels apart kept and blended\n", fill, apart);
             Check(apart == 0, "the hand kept over a board of another colour looks blended");
         }
