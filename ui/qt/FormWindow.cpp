@@ -126,6 +126,14 @@ void FormWindow::UpdateChanges() {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
+    // Windows activates a form it shows before it paints it. A window manager may give
+    // the focus only after the first frame is out, which would then show for a moment
+    // what the form's activation puts away; so the form has its first activation now,
+    // and the focus, when it comes, finds it active.
+    if (!activatedOnce_ && !sending_) {
+        active_ = true;
+        Activated();
+    }
     const PaintPlan* sent = sending_ ? screen_.Shown() : nullptr;
     if (!sent) screen_.PaintedFromScene();
     // Drawn whole: all of the region but the overlays, unless Qt adds something else
@@ -342,6 +350,7 @@ void FormWindow::FocusLost() {
 }
 
 void FormWindow::Activated() {
+    activatedOnce_ = true;
     UpdateOuterWidth();
     form_.Activate();
 }

@@ -88,6 +88,8 @@ private:
     // press on the inactive window runs the activation that the window manager has yet
     // to report, and that report then brings nothing new.
     bool active_ = false;
+    // The form has had its first activation.
+    bool activatedOnce_ = false;
     // Under X the focus is followed as the server reports it; elsewhere by Qt's
     // activation.
     std::unique_ptr<FocusWatch> focusWatch_;

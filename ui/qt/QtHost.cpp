@@ -171,9 +171,9 @@ int QtHost::Run(TForm& mainForm, Scheduler& scheduler) {
     window.CenterOnWorkArea();
     window.show();
     // A window manager activates a window it maps; started alone in an X session the
-    // window would stay inactive, and the game only gets ready on its first activation.
-    // Asking for it makes the first activation come either way; where the window
-    // manager has already given it, the window stays active and nothing runs twice.
+    // window would never have the keyboard. Asking for the focus brings it either way;
+    // the form has its first activation before its first paint (see
+    // FormWindow::paintEvent), and the focus then finds it active.
     window.activateWindow();
     const int code = QApplication::exec();
     app_->SetAfterEvent(nullptr);
