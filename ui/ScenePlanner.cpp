@@ -57,11 +57,6 @@ void PlanImage(const TImage& image, float deviceScale, PaintPlan& plan) {
         PictureDraw{&RenderingFor(*picture, fit.Width, fit.Height, deviceScale), fit});
 }
 
-// Whether two boxes share some area.
-bool Overlap(const RectF& a, const RectF& b) {
-    return a.Left < b.Right() && b.Left < a.Right() && a.Top < b.Bottom() && b.Top < a.Bottom();
-}
-
 // How near, in DP, another primitive may come to a picture without reaching its pixels,
 // once hosts have rounded both out to device pixels and added their antialiased rims:
 // two device pixels of a window shrunk to half its size.
@@ -75,7 +70,7 @@ TAlphaColor BackdropUnder(const PaintPlan& plan, std::size_t index, const RectF&
     if (painted.IsEmpty()) return claNull;
     for (std::size_t i = index; i-- > 0;) {
         const Primitive& below = plan.Primitives[i];
-        if (!Overlap(PaintedBounds(below), painted)) continue;
+        if (!PaintedBounds(below).Intersects(painted)) continue;
         // An outline paints only its ring: the board's edge around the whole window.
         if (const auto* outline = std::get_if<StrokeRectangle>(&below);
             outline && Inside(painted, outline->Path.Inflated(-outline->Thickness / 2))) {
