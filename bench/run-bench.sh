@@ -54,3 +54,11 @@ echo
 "$build/bench/pelorin_startup_probe" "${PELORIN_STARTUP_LAUNCHES:-10}" \
     "program (Qt)" "Sovrati" "exec '$build/prj_Pelorin'" \
     "bare Qt window" "bench_bare_window" "exec '$build/bench/bench_bare_window' --stay"
+
+# And in turns with the same start scene drawn in plain Qt: how much of the difference
+# is the scene's own, and how much the program's.
+echo
+"$build/bench/pelorin_startup_probe" "${PELORIN_STARTUP_LAUNCHES:-10}" \
+    "program (Qt)" "Sovrati" "exec '$build/prj_Pelorin'" \
+    "plain-Qt scene" "bench_bare_scene_window" \
+    "exec '$build/bench/bench_bare_scene_window' --stay"
