@@ -42,6 +42,9 @@ constexpr std::int64_t settleNs = 2000 * msNs;
 constexpr std::int64_t baselineNs = 400 * msNs;
 // After an answer, before the next press.
 constexpr std::int64_t pauseNs = 400 * msNs;
+// A change first seen after the probe itself was kept off the processors this long
+// may have come at any moment of that time: it is left untimed, not counted as late.
+constexpr std::int64_t blindNs = 2 * msNs;
 
 struct Figures {
     std::vector<double> cueMs;
@@ -51,6 +54,10 @@ struct Figures {
     // Steps that never showed, and rounds whose cue the probe woke too late to time.
     int missed = 0;
     int probeLate = 0;
+    // Cues, answers and pie frames first seen after the probe had looked away.
+    int untimedCues = 0;
+    int untimedAnswers = 0;
+    int untimedFrames = 0;
 };
 
 // A hand holds the button down for a while before it lets go: 80 to 150 ms in a quick
@@ -119,47 +126,72 @@ std::optional<Figures> Play(Display* display, int rounds, const std::string& tit
         if (probeLate) ++f.probeLate;
         std::optional<std::int64_t> cueSeen;
         std::optional<std::int64_t> answerSeen;
-        std::vector<std::int64_t> pieChanges;
+        bool cueBlind = false;
+        bool answerBlind = false;
+        struct Change {
+            std::int64_t at;
+            bool blind;
+        };
+        std::vector<Change> pieChanges;
         std::int64_t tick = cueDue - leadNs;
+        // As if it had looked one poll before the first look it means to take.
+        std::int64_t lastLook = tick - pollNs;
         while (!answerSeen && tick < answerDue + missedNs) {
             SleepUntil(tick);
             const std::int64_t now = NowNs();
-            if (!cueSeen && cue.Changed(x, y)) cueSeen = now;
-            if (now >= cueDue - leadNs && pieBox.Changed(x, y)) pieChanges.push_back(now);
-            if (now >= answerDue - leadNs && answer.Changed(x, y)) answerSeen = now;
+            const bool blind = now - lastLook > blindNs;
+            lastLook = now;
+            if (!cueSeen && cue.Changed(x, y)) {
+                cueSeen = now;
+                cueBlind = blind;
+            }
+            if (now >= cueDue - leadNs && pieBox.Changed(x, y)) pieChanges.push_back({now, blind});
+            if (now >= answerDue - leadNs && answer.Changed(x, y)) {
+                answerSeen = now;
+                answerBlind = blind;
+            }
             tick += pollNs;
             // A late wake-up does not make the probe grab twice in a row.
             if (tick < NowNs()) tick = NowNs() + pollNs;
         }
         if (probeLate) {
             // Nothing of this round counts.
+        } else if (cueSeen && cueBlind) {
+            ++f.untimedCues;
         } else if (cueSeen) {
             f.cueMs.push_back(Ms(*cueSeen - cueDue));
         } else {
             ++f.missed;
         }
-        if (answerSeen) {
+        if (answerSeen && answerBlind) {
+            ++f.untimedAnswers;
+        } else if (answerSeen) {
             f.answerMs.push_back(Ms(*answerSeen - answerDue));
         } else {
             ++f.missed;
         }
         if (std::getenv("PELORIN_PROBE_DEBUG")) {
             for (std::size_t i = 1; i < pieChanges.size(); ++i) {
-                if (pieChanges[i] - pieChanges[i - 1] > 40 * msNs) {
+                if (pieChanges[i].at - pieChanges[i - 1].at > 40 * msNs) {
                     std::fprintf(stderr, "round %d: pie still from %.1f to %.1f ms after the cue\n",
-                                 r + 1, Ms(pieChanges[i - 1] - cueDue), Ms(pieChanges[i] - cueDue));
+                                 r + 1, Ms(pieChanges[i - 1].at - cueDue),
+                                 Ms(pieChanges[i].at - cueDue));
                 }
             }
         }
         const auto frameNs = static_cast<std::int64_t>(frameMs * 1e6);
         std::size_t seen = 0;
         for (std::int64_t due = cueDue + frameNs; due + frameNs < answerDue; due += frameNs) {
-            while (seen < pieChanges.size() && pieChanges[seen] < due) ++seen;
+            while (seen < pieChanges.size() && pieChanges[seen].at < due) ++seen;
             if (seen == pieChanges.size()) {
                 f.frameMs.push_back(Ms(answerDue - due));
                 continue;
             }
-            f.frameMs.push_back(Ms(pieChanges[seen] - due));
+            if (pieChanges[seen].blind) {
+                ++f.untimedFrames;
+                continue;
+            }
+            f.frameMs.push_back(Ms(pieChanges[seen].at - due));
         }
         SleepUntil(NowNs() + pauseNs);
     }
@@ -172,10 +204,16 @@ std::string Spread(const std::vector<double>& ms) {
            bench::Fixed(bench::Max(ms), 2) + " ms";
 }
 
+// How many were timed, and how many the probe could not time.
+std::string Counted(std::size_t timed, const std::string& what, int untimed) {
+    return std::to_string(timed) + " " + what +
+           (untimed > 0 ? ", " + std::to_string(untimed) + " untimed" : "");
+}
+
 // On time as the baseline is: a median within 1.5 times its own and half a
 // millisecond, nothing past 3 ms.
 bench::Result Versus(const std::string& figure, const std::vector<double>& ms,
-                     const std::vector<double>& base) {
+                     const std::vector<double>& base, int untimed) {
     const double m = bench::Median(ms);
     const double b = bench::Median(base);
     const double ratio = b > 0 ? m / b : 0;
@@ -183,7 +221,7 @@ bench::Result Versus(const std::string& figure, const std::vector<double>& ms,
             Spread(ms) + "; ratio " + bench::Fixed(ratio, 2) + " to median " + bench::Fixed(b, 2) +
                 " ms",
             "median <= 1.5 x bare + 0.5 ms, max <= 3 ms", m <= 1.5 * b + 0.5 && bench::Max(ms) <= 3,
-            std::to_string(ms.size()) + " rounds"};
+            Counted(ms.size(), "rounds", untimed)};
 }
 
 }  // namespace
@@ -205,21 +243,22 @@ int main(int argc, char** argv) {
     const std::string baseName = argv[5];
     const double period = frameMs;
     std::vector<bench::Result> results{
-        Versus(name + ": cue on screen", program->cueMs, base->cueMs),
-        Versus(name + ": answer on screen", program->answerMs, base->answerMs),
+        Versus(name + ": cue on screen", program->cueMs, base->cueMs, program->untimedCues),
+        Versus(name + ": answer on screen", program->answerMs, base->answerMs,
+               program->untimedAnswers),
         {name + ": pie frame on screen",
          "p99 " + bench::Fixed(bench::Percentile(program->frameMs, 0.99), 2) + " ms, max " +
              bench::Fixed(bench::Max(program->frameMs), 2) + " ms",
          "max <= 16.7 ms after its due time", bench::Max(program->frameMs) <= period,
-         std::to_string(program->frameMs.size()) + " frames"},
+         Counted(program->frameMs.size(), "frames", program->untimedFrames)},
         {baseName + ": cue on screen", Spread(base->cueMs), "-", false,
-         std::to_string(base->cueMs.size()) + " rounds", true},
+         Counted(base->cueMs.size(), "rounds", base->untimedCues), true},
         {baseName + ": answer on screen", Spread(base->answerMs), "-", false,
-         std::to_string(base->answerMs.size()) + " rounds", true},
+         Counted(base->answerMs.size(), "rounds", base->untimedAnswers), true},
         {baseName + ": pie frame on screen",
          "p99 " + bench::Fixed(bench::Percentile(base->frameMs, 0.99), 2) + " ms, max " +
              bench::Fixed(bench::Max(base->frameMs), 2) + " ms",
-         "-", false, std::to_string(base->frameMs.size()) + " frames", true},
+         "-", false, Counted(base->frameMs.size(), "frames", base->untimedFrames), true},
     };
     bench::PrintTable(results);
     if (program->missed + base->missed > 0) {
