@@ -4,6 +4,10 @@
 // turns and prints both with their ratio.
 //
 //   pelorin_startup_probe LAUNCHES NAME TITLE COMMAND BASE_NAME BASE_TITLE BASE_COMMAND
+//   [--no-target]
+//
+// --no-target: the baseline is not the one the target is set against (the same scene in
+// plain Qt rather than a bare window), so the ratio is printed without a verdict.
 //
 // Each COMMAND is a shell command that opens a window whose title contains TITLE, at
 // least the game's client size; it is stopped once the window has settled. From the
@@ -79,9 +83,11 @@ std::optional<double> LaunchOnce(Display* display, const std::string& title,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 8) {
+    const bool targeted = argc == 8;
+    if (argc != 8 && !(argc == 9 && std::string(argv[8]) == "--no-target")) {
         std::fprintf(stderr,
-                     "usage: %s LAUNCHES NAME TITLE COMMAND BASE_NAME BASE_TITLE BASE_COMMAND\n",
+                     "usage: %s LAUNCHES NAME TITLE COMMAND BASE_NAME BASE_TITLE BASE_COMMAND "
+                     "[--no-target]\n",
                      argv[0]);
         return 2;
     }
@@ -120,8 +126,9 @@ int main(int argc, char** argv) {
         {{name + ": start-up on screen",
           spread(program) + " vs " + baseName + " " + spread(base) + ": ratio " +
               bench::Fixed(ratio, 2),
-          "ratio <= 1.10", ratio <= 1.10,
-          std::to_string(program.size()) + " + " + std::to_string(base.size()) + " launches"}});
+          targeted ? "ratio <= 1.10" : "none", ratio <= 1.10,
+          std::to_string(program.size()) + " + " + std::to_string(base.size()) + " launches",
+          !targeted}});
     if (failed > 0) std::fprintf(stderr, "probe: %d launches never settled\n", failed);
     return 0;
 }

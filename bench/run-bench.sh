@@ -61,4 +61,4 @@ echo
 "$build/bench/pelorin_startup_probe" "${PELORIN_STARTUP_LAUNCHES:-10}" \
     "program (Qt)" "Sovrati" "exec '$build/prj_Pelorin'" \
     "plain-Qt scene" "bench_bare_scene_window" \
-    "exec '$build/bench/bench_bare_scene_window' --stay"
+    "exec '$build/bench/bench_bare_scene_window' --stay" --no-target
