@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
-#include <chrono>
 #include <string_view>
 
 #include "BrizzamImages.h"
@@ -41,7 +40,7 @@ QFont Face(std::string_view family, int pixels) {
 class BareSceneWindow final : public QWidget {
 public:
     explicit BareSceneWindow(bool reports)
-        : reported_(!reports),
+        : firstPaint_(reports),
           // The renderings the game draws at one device pixel per DP: the right hand's
           // own is smaller than its box.
           left_(Decoded(images::LeftHandUp)),
@@ -86,15 +85,11 @@ protected:
         p.setPen(Qt::black);
         p.drawText(QRectF(button.rect), Qt::AlignCenter, QStringLiteral("開始遊戲\n按要求舉手"));
         p.end();
-
-        if (reported_) return;
-        reported_ = true;
-        bench::ReportFirstPaintLater(std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now().time_since_epoch()));
+        firstPaint_.Painted();
     }
 
 private:
-    bool reported_;
+    bench::FirstPaintOnce firstPaint_;
     QImage left_;
     QImage right_;
     QImage logo_;

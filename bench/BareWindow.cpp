@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <chrono>
 #include <string_view>
 
 #include "FirstPaint.h"
@@ -13,19 +12,16 @@ namespace {
 
 class BareWindow final : public QWidget {
 public:
-    explicit BareWindow(bool reports) : reported_(!reports) {}
+    explicit BareWindow(bool reports) : firstPaint_(reports) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QWidget::paintEvent(event);
-        if (reported_) return;
-        reported_ = true;
-        bench::ReportFirstPaintLater(std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now().time_since_epoch()));
+        firstPaint_.Painted();
     }
 
 private:
-    bool reported_;
+    bench::FirstPaintOnce firstPaint_;
 };
 
 }  // namespace

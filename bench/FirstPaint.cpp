@@ -25,6 +25,13 @@ void ReportFirstPaintLater(std::chrono::nanoseconds paintEnd) {
     });
 }
 
+void FirstPaintOnce::Painted() {
+    if (!pending_) return;
+    pending_ = false;
+    ReportFirstPaintLater(std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch()));
+}
+
 std::optional<FirstPaint> ParseFirstPaint(const std::string& line) {
     std::istringstream in(line);
     std::string word;

@@ -18,6 +18,18 @@ struct FirstPaint {
 // window system, then ends the program's event loop.
 void ReportFirstPaintLater(std::chrono::nanoseconds paintEnd);
 
+// A baseline window's first paint, reported once when the window is to quit after it,
+// never when it stays open for the probe that watches the screen.
+class FirstPaintOnce {
+public:
+    explicit FirstPaintOnce(bool reports) : pending_(reports) {}
+    // Called at the end of every paint.
+    void Painted();
+
+private:
+    bool pending_;
+};
+
 [[nodiscard]] std::optional<FirstPaint> ParseFirstPaint(const std::string& line);
 
 }  // namespace bench
