@@ -105,6 +105,13 @@ float FitFactor(float workWidth, float workHeight, float scale, const FrameEdges
 
 int DevicePixels(float dp, float scale) { return static_cast<int>(std::lround(dp * scale)); }
 
+DeviceRect ReachRect(const RectF& area, float scale) {
+    return {static_cast<int>(std::floor(area.Left * scale)) - 1,
+            static_cast<int>(std::floor(area.Top * scale)) - 1,
+            static_cast<int>(std::ceil(area.Right() * scale)) + 1,
+            static_cast<int>(std::ceil(area.Bottom() * scale)) + 1};
+}
+
 float BoardLength(float boardDp, int pixels, float scale) {
     return pixels == DevicePixels(boardDp, scale) ? boardDp : static_cast<float>(pixels) / scale;
 }

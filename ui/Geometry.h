@@ -63,6 +63,11 @@ inline constexpr float minFitFactor = 0.25F;
 // A length in DP as whole device pixels at `scale` (device pixels per DP).
 [[nodiscard]] int DevicePixels(float dp, float scale);
 
+// The whole device pixels at `scale` (device pixels per DP) that a paint of `area`
+// (DP) touches: its box rounded out, and one pixel more all round for the rim that
+// antialiasing adds to a shape drawn at a fractional scale.
+[[nodiscard]] DeviceRect ReachRect(const RectF& area, float scale);
+
 // The client area's length along one side in DP once the window system has made it
 // `pixels` long at `scale`: the board's own `boardDp` where that is what the board
 // comes to at this scale (the host's own resize for a new scale or fit factor, which

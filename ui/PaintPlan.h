@@ -83,4 +83,15 @@ struct PaintPlan {
     friend bool operator==(const PaintPlan&, const PaintPlan&) = default;
 };
 
+// The box, in client DP, that a primitive's pixels can reach: its geometry, the outer
+// half of its pen, and a margin for glyphs that reach past their line's advance. A
+// host rounds it out to whole pixels, and adds the rim that antialiasing touches when
+// it draws the scene scaled.
+[[nodiscard]] RectF PaintedBounds(const Primitive& primitive);
+
+// The part of `whole` that a paint of `area` (client DP) needs: the primitives whose
+// pixels can reach it, in order, with rectangles cut to it and an outline left out
+// where the area lies inside its ring. The same pixels inside `area` as `whole`.
+[[nodiscard]] PaintPlan PartOf(const PaintPlan& whole, const RectF& area);
+
 }  // namespace ui

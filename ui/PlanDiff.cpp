@@ -8,66 +8,6 @@ namespace ui {
 
 namespace {
 
-// How far, in parts of the font's size, a glyph may reach past its line's box: an
-// italic's overhang, an accent above the ascent.
-constexpr float glyphOverhang = 0.25F;
-
-// How far, in pen widths, a miter join may reach past its corner: GDI+'s default limit
-// (Qt's is two). The pie's other joins, of about a right angle or wider, stay within
-// half a width of the outline's box.
-constexpr float miterReach = 10;
-
-RectF Around(const std::vector<PointF>& points) {
-    if (points.empty()) return {};
-    float l = points.front().X;
-    float t = points.front().Y;
-    float r = l;
-    float b = t;
-    for (const PointF& p : points) {
-        l = std::min(l, p.X);
-        t = std::min(t, p.Y);
-        r = std::max(r, p.X);
-        b = std::max(b, p.Y);
-    }
-    return {l, t, r - l, b - t};
-}
-
-// Where two boxes meet or touch, so that the box around both covers nothing more than
-// a repaint of each would, give or take the corners.
-bool Meet(const RectF& a, const RectF& b) {
-    return a.Left <= b.Right() && b.Left <= a.Right() && a.Top <= b.Bottom() && b.Top <= a.Bottom();
-}
-
-}  // namespace
-
-RectF PaintedBounds(const Primitive& primitive) {
-    return std::visit(
-        [](const auto& p) -> RectF {
-            using T = std::decay_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, FillRectangle> || std::is_same_v<T, PictureDraw>) {
-                return p.Box;
-            } else if constexpr (std::is_same_v<T, StrokeRectangle>) {
-                return p.Path.Inflated(p.Thickness / 2);
-            } else if constexpr (std::is_same_v<T, WedgeShape>) {
-                if (p.Outline.empty()) return RectF{};
-                // The join at the centre is as sharp as the sweep is small; its miter
-                // reaches as far as the painter's limit lets it.
-                const PointF centre = p.Outline.front();
-                return Around(p.Outline)
-                    .Inflated(p.Thickness / 2)
-                    .United(RectF{centre.X, centre.Y, 0, 0}.Inflated(p.Thickness * miterReach));
-            } else if constexpr (std::is_same_v<T, TextLine>) {
-                return p.Box.Inflated(p.Font.Size * glyphOverhang);
-            } else {
-                static_assert(std::is_same_v<T, ButtonPanel>);
-                return p.Box;
-            }
-        },
-        primitive);
-}
-
-namespace {
-
 // What the longest common run of two plans leaves out: a primitive of `shown` that is
 // gone (Inserted false, Index into shown) or one of `next` that is new.
 struct Difference {
@@ -108,7 +48,7 @@ std::vector<Difference> Differences(const PaintPlan& shown, const PaintPlan& nex
 
 bool MeetsAny(const RectF& box, const std::vector<RectF>& others) {
     return std::any_of(others.begin(), others.end(),
-                       [&box](const RectF& other) { return Meet(box, other); });
+                       [&box](const RectF& other) { return box.Intersects(other, true); });
 }
 
 }  // namespace
@@ -133,9 +73,10 @@ ScreenChanges ChangesOverScreen(const PaintPlan& shown, const PaintPlan& next, f
         }
         // Drawn last over its box, or under something that must come after it.
         const RectF reach = PaintedBounds(b[d.Index]).Inflated(clearance);
-        const bool covered = std::any_of(
-            b.begin() + static_cast<std::ptrdiff_t>(d.Index) + 1, b.end(),
-            [&reach](const Primitive& later) { return Meet(reach, PaintedBounds(later)); });
+        const bool covered = std::any_of(b.begin() + static_cast<std::ptrdiff_t>(d.Index) + 1,
+                                         b.end(), [&reach](const Primitive& later) {
+                                             return reach.Intersects(PaintedBounds(later), true);
+                                         });
         if (covered) {
             areas.push_back(PaintedBounds(b[d.Index]));
         } else {
@@ -174,7 +115,7 @@ std::vector<RectF> MergedAreas(std::vector<RectF> boxes) {
         merged = false;
         for (std::size_t i = 0; i < boxes.size() && !merged; ++i) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                if (!Meet(boxes[i], boxes[j])) continue;
+                if (!boxes[i].Intersects(boxes[j], true)) continue;
                 boxes[i] = boxes[i].United(boxes[j]);
                 boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
                 merged = true;

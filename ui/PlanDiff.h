@@ -10,12 +10,6 @@
 // stay as they are.
 namespace ui {
 
-// The box, in client DP, that a primitive's pixels can reach: its geometry, the outer
-// half of its pen, and a margin for glyphs that reach past their line's advance. A
-// host rounds it out to whole pixels, and adds the rim that antialiasing touches when
-// it draws the scene scaled.
-[[nodiscard]] RectF PaintedBounds(const Primitive& primitive);
-
 // The areas where `shown` and `next`, both plans of the same clip, put different
 // pixels: the boxes of the primitives that one paints and the other does not, the two
 // lists matched in paint order along their longest common run, so that a primitive

@@ -33,6 +33,11 @@ public:
     // repainted it.
     void PaintedFromScene();
 
+    // The screen's pixels can no longer be told from the plan (the window system lost
+    // them, or what the plan draws looks different now): the next Changes repaints
+    // every area requested, changed or not.
+    void Forget() { shown_.reset(); }
+
     // The plan of the whole client area that the last Changes took for the screen's.
     [[nodiscard]] const PaintPlan* Shown() const { return shown_ ? &*shown_ : nullptr; }
 

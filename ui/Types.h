@@ -31,7 +31,12 @@ struct RectF {
     [[nodiscard]] RectF United(const RectF& o) const;
     // The part both cover; empty (zero-sized) where they do not meet.
     [[nodiscard]] RectF Intersected(const RectF& o) const;
-    [[nodiscard]] bool Intersects(const RectF& o) const {
+    // Whether the two share any area; with `touching`, boxes that only touch along
+    // an edge or at a corner count as well.
+    [[nodiscard]] bool Intersects(const RectF& o, bool touching = false) const {
+        if (touching) {
+            return Left <= o.Right() && o.Left <= Right() && Top <= o.Bottom() && o.Top <= Bottom();
+        }
         return Left < o.Right() && o.Left < Right() && Top < o.Bottom() && o.Top < Bottom();
     }
     friend bool operator==(const RectF&, const RectF&) = default;
@@ -54,6 +59,28 @@ inline RectF RectF::Intersected(const RectF& o) const {
     const float b = Bottom() < o.Bottom() ? Bottom() : o.Bottom();
     return {l, t, r > l ? r - l : 0, b > t ? b - t : 0};
 }
+
+// A box of whole device pixels; Right and Bottom lie just past it.
+struct DeviceRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    [[nodiscard]] int Width() const { return Right - Left; }
+    [[nodiscard]] int Height() const { return Bottom - Top; }
+    [[nodiscard]] bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+    [[nodiscard]] bool Intersects(const DeviceRect& o) const {
+        return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
+    }
+    [[nodiscard]] DeviceRect United(const DeviceRect& o) const {
+        if (IsEmpty()) return o;
+        if (o.IsEmpty()) return *this;
+        return {Left < o.Left ? Left : o.Left, Top < o.Top ? Top : o.Top,
+                Right > o.Right ? Right : o.Right, Bottom > o.Bottom ? Bottom : o.Bottom};
+    }
+    friend bool operator==(const DeviceRect&, const DeviceRect&) = default;
+};
 
 // 0xAARRGGBB.
 using TAlphaColor = std::uint32_t;

@@ -15,18 +15,16 @@
 #include <vector>
 
 #include "../Geometry.h"
+#include "../Keys.h"
 #include "StyleMetrics.h"
 
 namespace ui::qt {
 
 namespace {
 
-// What float arithmetic may leave a whole number short by.
-constexpr float roundingAllowance = 0.01F;
-
 // Posted by the first repaint request of a handler, and seen once the handler has
 // returned.
-const QEvent::Type changesEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type presentEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 // Posted by a paint, and seen once its frame has gone to the window system.
 const QEvent::Type sentEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -37,21 +35,6 @@ bool SharesFramesWithX() {
            qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM");
 }
 
-Key ToKey(int key) {
-    switch (key) {
-        case Qt::Key_Space:
-            return Key::Space;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return Key::Enter;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return Key::Tab;
-        default:
-            return Key::Other;
-    }
-}
-
 }  // namespace
 
 FormWindow::FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& planner,
@@ -59,127 +42,96 @@ FormWindow::FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& pl
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       form_(form),
-      scheduler_(scheduler),
-      planner_(planner),
       painter_(painter),
-      observer_(observer),
-      designWidth_(form.ClientWidth()),
-      designHeight_(form.ClientHeight()),
-      boardWidth_(designWidth_),
-      boardHeight_(designHeight_),
+      presenter_(form, scheduler, planner, *this, observer, true),
       confirmsFrames_(SharesFramesWithX()) {
     setWindowTitle(QString::fromStdString(form.Caption()));
     // Every pixel is painted by the scene; Qt need not clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    resize(static_cast<int>(std::lround(form.ClientWidth())),
-           static_cast<int>(std::lround(form.ClientHeight())));
-
-    form_.SetSurface(this);
+    // Qt's own pixels: Qt scales them to the screen's.
+    presenter_.SetPixelsPerDp(1);
+    resize(presenter_.BoardPixelsWide(), presenter_.BoardPixelsHigh());
 }
 
-FormWindow::~FormWindow() { form_.SetSurface(nullptr); }
+FormWindow::~FormWindow() = default;
 
-void FormWindow::Invalidate(const RectF& area) {
-    if (!screen_.Request(area)) return;
-    if (observer_) batchStart_ = scheduler_.Now();
-    QCoreApplication::postEvent(this, new QEvent(changesEvent), Qt::HighEventPriority);
+void FormWindow::PostPresent() {
+    QCoreApplication::postEvent(this, new QEvent(presentEvent), Qt::HighEventPriority);
 }
 
-QRect FormWindow::QtRect(const RectF& area) const {
-    const QRectF r(area.Left * fit_, area.Top * fit_, area.Width * fit_, area.Height * fit_);
-    // One more pixel around for the antialiased rim of a shrunk scene.
-    return r.toAlignedRect().adjusted(-1, -1, 1, 1);
+QRect FormWindow::ToQt(const DeviceRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
+
+DeviceRect FormWindow::ToDevice(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-void FormWindow::UpdateChanges() {
-    const RectF client{0, 0, form_.ClientWidth(), form_.ClientHeight()};
-    const auto deviceScale = static_cast<float>(devicePixelRatioF()) * fit_;
-    // Two of Qt's pixels: each box is rounded out and given a rim of one.
-    const float clearance = 2 / fit_;
-    const ScreenChanges changes =
-        screen_.Changes(planner_.Plan(form_, client, StyleMetrics(this, deviceScale)), clearance);
-    const std::optional<Nanos> batch = std::exchange(batchStart_, std::nullopt);
-    if (changes.Areas.empty() && changes.Overlays.empty()) return;
-    if (!firstChange_) firstChange_ = batch;
+void FormWindow::PaintFrame(const Frame& frame) {
     QRegion region;
-    for (const RectF& area : changes.Areas) region += QtRect(area);
-    const PaintPlan& shown = *screen_.Shown();
-    for (const std::size_t index : changes.Overlays) {
-        const QRect box = QtRect(PaintedBounds(shown.Primitives[index]));
-        // Drawn over pixels that no area's repaint touches, never over what one draws.
-        if (region.intersects(box)) {
-            region += box;
-        } else {
-            overlays_.push_back({index, box});
-        }
-    }
-    for (const Overlay& overlay : overlays_) region += overlay.box;
+    for (const DeviceRect& part : frame.Parts) region += ToQt(part);
+    for (const Frame::Overlay& overlay : frame.Overlays) region += ToQt(overlay.Box);
     // Painted and sent now, while the handler's moment is still now: a deferred update
-    // would wait its turn behind whatever else the event loop holds. The paint draws
-    // from the plan just made rather than planning each part again.
-    sending_ = true;
+    // would wait its turn behind whatever else the event loop holds.
+    frame_ = &frame;
     repaint(region);
-    sending_ = false;
-    overlays_.clear();
+    frame_ = nullptr;
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
-    const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
+    const Nanos start = presenter_.PaintBegins();
     // Windows activates a form it shows before it paints it. A window manager may give
     // the focus only after the first frame is out, which would then show for a moment
     // what the form's activation puts away; so the form has its first activation now,
     // and the focus, when it comes, finds it active.
-    if (!activatedOnce_ && !sending_) {
+    if (!activatedOnce_ && !frame_) {
         active_ = true;
         Activated();
     }
-    const PaintPlan* sent = sending_ ? screen_.Shown() : nullptr;
-    if (!sent) screen_.PaintedFromScene();
+    const Frame* frame = frame_;
     // Drawn whole: all of the region but the overlays, unless Qt adds something else
     // that was due beside one.
     QRegion whole = event->region();
-    std::vector<Overlay> overlays;
-    if (sent) {
+    std::vector<const Frame::Overlay*> overlays;
+    if (frame) {
         QRegion others = whole;
-        for (const Overlay& overlay : overlays_) others -= overlay.box;
-        for (const Overlay& overlay : overlays_) {
+        for (const Frame::Overlay& overlay : frame->Overlays) others -= ToQt(overlay.Box);
+        for (const Frame::Overlay& overlay : frame->Overlays) {
+            const QRect box = ToQt(overlay.Box);
             // All of its box asked for (as far as the window reaches), nothing else near.
-            const bool asked = QRegion(overlay.box & rect()).subtracted(whole).isEmpty();
-            if (asked && !others.intersects(overlay.box.adjusted(-1, -1, 1, 1))) {
-                overlays.push_back(overlay);
-                whole -= overlay.box;
+            const bool asked = QRegion(box & rect()).subtracted(whole).isEmpty();
+            if (asked && !others.intersects(box.adjusted(-1, -1, 1, 1))) {
+                overlays.push_back(&overlay);
+                whole -= box;
             }
         }
     }
     QPainter painter(this);
+    const float fit = presenter_.Fit();
     // Device pixels per DP as the painter sees them: the screen's ratio and the fit.
-    const auto deviceScale = static_cast<float>(devicePixelRatioF()) * fit_;
-    const StyleMetrics metrics(this, deviceScale);
-    // Each rectangle of the region on its own, planned for itself and clipped to
-    // itself: under a clip of several rectangles Qt fills and blends span by span,
-    // while a single rectangle keeps its fast paths, and the space between two
-    // changes far apart (the cue's label and the pie) is neither planned nor drawn.
+    const StyleMetrics metrics(this, static_cast<float>(devicePixelRatioF()) * fit);
+    // Each rectangle of the region on its own, clipped to itself: under a clip of
+    // several rectangles Qt fills and blends span by span, while a single rectangle
+    // keeps its fast paths, and the space between two changes far apart (the cue's
+    // label and the pie) is not drawn.
     for (const QRect& part : whole) {
         painter.resetTransform();
         painter.setClipRect(part);
         // The scene is planned in DP; a window shrunk to fit its screen draws it smaller.
-        painter.scale(fit_, fit_);
-        if (sent) {
-            painter_.Paint(painter, *sent, ToDp(part), this);
+        painter.scale(fit, fit);
+        if (frame) {
+            painter_.Paint(painter, *frame->Plan, ToDp(part), this);
         } else {
-            painter_.Paint(painter, planner_.Plan(form_, ToDp(part), metrics), this);
+            painter_.Paint(painter, presenter_.PlanFromScene(ToDp(part), metrics), this);
         }
     }
     // Over what the window shows, which is what the plan draws beneath them.
-    if (sent) {
-        for (const Overlay& overlay : overlays) {
-            painter.resetTransform();
-            painter.setClipRect(overlay.box);
-            painter.scale(fit_, fit_);
-            painter_.Paint(painter, sent->Primitives[overlay.index], this);
-        }
+    for (const Frame::Overlay* overlay : overlays) {
+        painter.resetTransform();
+        painter.setClipRect(ToQt(overlay->Box));
+        painter.scale(fit, fit);
+        painter_.Paint(painter, frame->Plan->Primitives[overlay->Index], this);
     }
+    painter.end();
     // Qt's X backing store sends a frame in shared memory and, before it paints over
     // any of those pixels again, waits for the server to confirm it has read them: a
     // round trip, and one that waits behind whatever else keeps the server or this
@@ -192,17 +144,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
             QCoreApplication::postEvent(this, new QEvent(sentEvent), Qt::LowEventPriority);
         }
     }
-    if (observer_) {
-        painter.end();
-        PaintReport report{.bounds = ToDp(event->rect()),
-                           .firstChange = std::exchange(firstChange_, std::nullopt),
-                           .start = start,
-                           .end = scheduler_.Now()};
-        for (const QRect& part : event->region()) {
-            report.area += static_cast<double>(part.width()) * static_cast<double>(part.height());
-        }
-        observer_->Painted(report);
-    }
+    std::vector<DeviceRect> parts;
+    for (const QRect& part : event->region()) parts.push_back(ToDevice(part));
+    presenter_.PaintEnded(start, parts);
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
@@ -224,39 +168,29 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 // A held key's repeats come marked, or (see QtHost) as presses of a key already down.
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-    form_.KeyDown(ToKey(event->key()), event->isAutoRepeat());
+    form_.KeyDown(KeyFromQtCode(event->key()), event->isAutoRepeat());
 }
 
 void FormWindow::keyReleaseEvent(QKeyEvent* event) {
-    form_.KeyUp(ToKey(event->key()), event->isAutoRepeat());
+    form_.KeyUp(KeyFromQtCode(event->key()), event->isAutoRepeat());
 }
 
 bool FormWindow::focusNextPrevChild(bool /*next*/) { return false; }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The board keeps the size in DP it has, whatever the factor; only a size that is
-    // not ours (the user's drag) sets a new one.
-    if (width() != QtPixels(boardWidth_)) boardWidth_ = static_cast<float>(width()) / fit_;
-    if (height() != QtPixels(boardHeight_)) boardHeight_ = static_cast<float>(height()) / fit_;
-    form_.SetClientSize(boardWidth_, boardHeight_);
+    presenter_.ClientResized(width(), height());
     UpdateOuterWidth();
 }
 
 PointF FormWindow::ToDp(const QPointF& p) const {
-    return {static_cast<float>(p.x()) / fit_, static_cast<float>(p.y()) / fit_};
+    return presenter_.ToDp(static_cast<float>(p.x()), static_cast<float>(p.y()));
 }
 
-RectF FormWindow::ToDp(const QRect& r) const {
-    return {static_cast<float>(r.x()) / fit_, static_cast<float>(r.y()) / fit_,
-            static_cast<float>(r.width()) / fit_, static_cast<float>(r.height()) / fit_};
-}
+RectF FormWindow::ToDp(const QRect& r) const { return presenter_.ToDp(ToDevice(r)); }
 
-// The frame's width in device pixels at the scale the scene is drawn with.
 void FormWindow::UpdateOuterWidth() {
-    const qreal s = devicePixelRatioF();
-    const auto pixels = static_cast<int>(std::lround(frameGeometry().width() * s));
-    form_.SetOuterWidth(OuterWidthDp(pixels, static_cast<float>(s) * fit_));
+    presenter_.FrameResized(frameGeometry().width(), static_cast<float>(devicePixelRatioF()));
 }
 
 // Qt's own pixels, times its ratio, are the screen's. The window manager's frame
@@ -276,29 +210,20 @@ void FormWindow::FitToScreen() {
     const FrameEdges edges{margin(client.left() - frame.left()), margin(client.top() - frame.top()),
                            margin(frame.right() - client.right()),
                            margin(frame.bottom() - client.bottom())};
-    const float f =
-        ui::FitFactor(static_cast<float>(work.width()) * s, static_cast<float>(work.height()) * s,
-                      s, edges, designWidth_, designHeight_);
-    if (f == fit_) return;
-    fit_ = f;
-    resize(QtPixels(boardWidth_), QtPixels(boardHeight_));
+    const float f = presenter_.FitFor(static_cast<float>(work.width()) * s,
+                                      static_cast<float>(work.height()) * s, s, edges);
+    if (f == presenter_.Fit()) return;
     // The same size in Qt's pixels does not call resizeEvent: the form learns it here.
-    form_.SetClientSize(boardWidth_, boardHeight_);
+    presenter_.SetFit(f);
+    resize(presenter_.BoardPixelsWide(), presenter_.BoardPixelsHigh());
     UpdateOuterWidth();
     update();
 }
 
 void FormWindow::PreparePictures() {
-    const auto deviceScale = static_cast<float>(devicePixelRatioF()) * fit_;
+    const qreal ratio = devicePixelRatioF() * presenter_.Fit();
     const RectF client{0, 0, form_.ClientWidth(), form_.ClientHeight()};
-    painter_.Prefetch(ScenePlanner::PlanPictures(form_, client, deviceScale),
-                      devicePixelRatioF() * fit_);
-}
-
-// A length in DP in Qt's whole pixels at the fit factor, rounded down so that what was
-// worked out to fit still fits.
-int FormWindow::QtPixels(float dp) const {
-    return static_cast<int>(std::floor(dp * fit_ + roundingAllowance));
+    painter_.Prefetch(ScenePlanner::PlanPictures(form_, client, static_cast<float>(ratio)), ratio);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
@@ -359,8 +284,9 @@ bool FormWindow::event(QEvent* event) {
     // The frame is only known once the window manager has framed the window; centre
     // again then, once, so that the frame and not just the client is in the middle.
     const auto type = event->type();
-    if (type == changesEvent) {
-        UpdateChanges();
+    if (type == presentEvent) {
+        presenter_.Present(
+            StyleMetrics(this, static_cast<float>(devicePixelRatioF()) * presenter_.Fit()));
         return true;
     }
     if (type == sentEvent) {

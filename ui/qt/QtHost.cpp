@@ -2,15 +2,13 @@
 
 #include <QByteArray>
 #include <QList>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-#include "../DeadlineWatch.h"
+#include "../WakeUp.h"
 #include "FormWindow.h"
 #include "WakeUpTimer.h"
 
@@ -144,22 +142,13 @@ bool EventApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 int QtHost::Run(TForm& mainForm, Scheduler& scheduler) {
-    // One precise wake-up for the scheduler's next deadline, re-armed after an event
-    // only when that deadline moved. With nothing pending, nothing runs.
-    DeadlineWatch watch(scheduler);
-    WakeUpTimer wake([&watch, &scheduler] {
-        watch.Fired();
-        scheduler.RunDue();
-    });
-    const auto rearm = [&watch, &wake, &scheduler] {
-        std::optional<Nanos> next;
-        if (!watch.Moved(next)) return;
-        if (next) {
-            wake.Start(std::max(*next - scheduler.Now(), Nanos{0}));
-        } else {
-            wake.Stop();
-        }
-    };
+    // One precise wake-up for the scheduler's next deadline, re-armed after every
+    // event. With nothing pending, nothing runs.
+    WakeUp* wakeUp = nullptr;
+    WakeUpTimer alarm([&wakeUp] { wakeUp->Rang(); });
+    WakeUp wake(scheduler, alarm);
+    wakeUp = &wake;
+    const auto rearm = [&wake] { wake.Rearm(); };
     RepeatKeysAsPresses();
     FormWindow window(mainForm, scheduler, planner_, painter_, GetPaintObserver());
     rearm();

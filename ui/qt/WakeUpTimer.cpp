@@ -37,7 +37,7 @@ WakeUpTimer::~WakeUpTimer() {
 #endif
 }
 
-void WakeUpTimer::Start(Nanos delay) {
+void WakeUpTimer::Arm(Nanos delay) {
     using namespace std::chrono;
     // Zero would disarm a timerfd: the shortest real delay stands in for "now".
     delay = std::max(delay, Nanos{1});
@@ -56,7 +56,7 @@ void WakeUpTimer::Start(Nanos delay) {
     fallback_.start(static_cast<int>(std::min<milliseconds::rep>(ms.count(), 1'000'000'000)));
 }
 
-void WakeUpTimer::Stop() {
+void WakeUpTimer::Disarm() {
 #ifdef __linux__
     if (fd_ >= 0) {
         // Setting the timer also drops an expiry not yet read: it wakes no one.

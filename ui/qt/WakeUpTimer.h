@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../Clock.h"
+#include "../WakeUp.h"
 
 class QSocketNotifier;
 
@@ -16,16 +17,15 @@ namespace ui::qt {
 // so a deadline armed through them comes up to two milliseconds late. On Linux a
 // timerfd watched by the event loop keeps to tens of microseconds; elsewhere a
 // precise Qt timer, rounded up to the millisecond, stands in.
-class WakeUpTimer final : public QObject {
+class WakeUpTimer final : public QObject, public Alarm {
 public:
     explicit WakeUpTimer(std::function<void()> onWake);
     ~WakeUpTimer() override;
     WakeUpTimer(const WakeUpTimer&) = delete;
     WakeUpTimer& operator=(const WakeUpTimer&) = delete;
 
-    // Replaces whatever wake-up was armed.
-    void Start(Nanos delay);
-    void Stop();
+    void Arm(Nanos delay) override;
+    void Disarm() override;
 
 private:
     void Wake();

@@ -1,0 +1,38 @@
+#include "Keys.h"
+
+#include <array>
+
+namespace ui {
+
+namespace {
+
+struct KeyCodes {
+    Key key;
+    unsigned windows;
+    // Qt tells the main keyboard's key from the keypad's, and Tab from Shift+Tab.
+    std::array<int, 2> qt;
+};
+
+constexpr std::array<KeyCodes, 3> keys{{
+    {Key::Space, 0x20, {0x20, 0x20}},
+    {Key::Enter, 0x0D, {0x01000004, 0x01000005}},
+    {Key::Tab, 0x09, {0x01000001, 0x01000002}},
+}};
+
+}  // namespace
+
+Key KeyFromWindowsCode(unsigned code) {
+    for (const KeyCodes& k : keys) {
+        if (k.windows == code) return k.key;
+    }
+    return Key::Other;
+}
+
+Key KeyFromQtCode(int code) {
+    for (const KeyCodes& k : keys) {
+        if (k.qt[0] == code || k.qt[1] == code) return k.key;
+    }
+    return Key::Other;
+}
+
+}  // namespace ui

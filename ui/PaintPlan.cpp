@@ -1,0 +1,89 @@
+#include "PaintPlan.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace ui {
+
+namespace {
+
+// How far, in parts of the font's size, a glyph may reach past its line's box: an
+// italic's overhang, an accent above the ascent.
+constexpr float glyphOverhang = 0.25F;
+
+// How far, in pen widths, a miter join may reach past its corner: GDI+'s default limit
+// (Qt's is two). The pie's other joins, of about a right angle or wider, stay within
+// half a width of the outline's box.
+constexpr float miterReach = 10;
+
+RectF Around(const std::vector<PointF>& points) {
+    if (points.empty()) return {};
+    float l = points.front().X;
+    float t = points.front().Y;
+    float r = l;
+    float b = t;
+    for (const PointF& p : points) {
+        l = std::min(l, p.X);
+        t = std::min(t, p.Y);
+        r = std::max(r, p.X);
+        b = std::max(b, p.Y);
+    }
+    return {l, t, r - l, b - t};
+}
+
+// Whether `r` lies inside `inner` with a pixel to spare for antialiasing.
+bool Inside(const RectF& r, const RectF& inner) {
+    return r.Left >= inner.Left + 1 && r.Top >= inner.Top + 1 && r.Right() <= inner.Right() - 1 &&
+           r.Bottom() <= inner.Bottom() - 1;
+}
+
+}  // namespace
+
+RectF PaintedBounds(const Primitive& primitive) {
+    return std::visit(
+        [](const auto& p) -> RectF {
+            using T = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, FillRectangle> || std::is_same_v<T, PictureDraw>) {
+                return p.Box;
+            } else if constexpr (std::is_same_v<T, StrokeRectangle>) {
+                return p.Path.Inflated(p.Thickness / 2);
+            } else if constexpr (std::is_same_v<T, WedgeShape>) {
+                if (p.Outline.empty()) return RectF{};
+                // The join at the centre is as sharp as the sweep is small; its miter
+                // reaches as far as the painter's limit lets it.
+                const PointF centre = p.Outline.front();
+                return Around(p.Outline)
+                    .Inflated(p.Thickness / 2)
+                    .United(RectF{centre.X, centre.Y, 0, 0}.Inflated(p.Thickness * miterReach));
+            } else if constexpr (std::is_same_v<T, TextLine>) {
+                return p.Box.Inflated(p.Font.Size * glyphOverhang);
+            } else {
+                static_assert(std::is_same_v<T, ButtonPanel>);
+                return p.Box;
+            }
+        },
+        primitive);
+}
+PaintPlan PartOf(const PaintPlan& whole, const RectF& area) {
+    PaintPlan part;
+    part.Clip = area.Intersected(whole.Clip);
+    if (part.Clip.IsEmpty()) return part;
+    for (const Primitive& primitive : whole.Primitives) {
+        if (!PaintedBounds(primitive).Intersects(part.Clip)) continue;
+        if (const auto* fill = std::get_if<FillRectangle>(&primitive)) {
+            // A board-sized fill for every frame of the pie would cost a software
+            // rasterizer the whole board each time.
+            part.Primitives.emplace_back(
+                FillRectangle{fill->Box.Intersected(part.Clip), fill->Color});
+            continue;
+        }
+        if (const auto* stroke = std::get_if<StrokeRectangle>(&primitive);
+            stroke && Inside(part.Clip, stroke->Path.Inflated(-stroke->Thickness / 2))) {
+            continue;
+        }
+        part.Primitives.push_back(primitive);
+    }
+    return part;
+}
+
+}  // namespace ui
