@@ -86,7 +86,7 @@ RECT HandPixels(const ui::TPicture& picture, float scale) {
     const ui::PixelSize own = ui::PictureSize(picture);
     const ui::RectF box =
         ui::FitRect(handBox, static_cast<float>(own.Width), static_cast<float>(own.Height));
-    return ui::win32::ThemeMetrics::DeviceRect(box, scale);
+    return ui::win32::ThemeMetrics::PixelRect(box, scale);
 }
 
 // A window holding only the picture, painted as the host paints it at `scale` device

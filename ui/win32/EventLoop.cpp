@@ -4,38 +4,22 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 
 namespace ui::win32 {
 
-void EventLoop::RunDue() {
-    const auto deadline = scheduler_.NextDeadline();
-    if (deadline && *deadline <= scheduler_.Now()) scheduler_.RunDue();
-}
-
 void EventLoop::EndTurn() {
-    RunDue();
+    wake_.RunDue();
     if (afterTurn_) afterTurn_();
-    Rearm();
-}
-
-void EventLoop::Rearm() {
-    std::optional<Nanos> next;
-    if (!watch_.Moved(next)) return;
-    if (next) {
-        timer_.Arm(*next - scheduler_.Now());
-    } else {
-        timer_.Idle();
-    }
+    wake_.Rearm();
 }
 
 int EventLoop::Run() {
     MSG msg;
-    Rearm();
+    wake_.Rearm();
     for (;;) {
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
-                timer_.Idle();
+                timer_.Disarm();
                 return static_cast<int>(msg.wParam);
             }
             TranslateMessage(&msg);
@@ -57,7 +41,7 @@ int EventLoop::Run() {
         // MWMO_INPUTAVAILABLE: input already seen by an earlier peek still wakes us.
         const DWORD woke = MsgWaitForMultipleObjectsEx(handles, &wake, timeoutMs, QS_ALLINPUT,
                                                        MWMO_INPUTAVAILABLE);
-        if (handles == 1 && woke == WAIT_OBJECT_0) watch_.Fired();
+        if (handles == 1 && woke == WAIT_OBJECT_0) wake_.Rang();
         EndTurn();
     }
 }

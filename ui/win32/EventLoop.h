@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
-#include "../DeadlineWatch.h"
 #include "../Scheduler.h"
+#include "../WakeUp.h"
 #include "WakeTimer.h"
 
 namespace ui::win32 {
@@ -17,7 +17,7 @@ namespace ui::win32 {
 // moved.
 class EventLoop {
 public:
-    explicit EventLoop(Scheduler& scheduler) : scheduler_(scheduler), watch_(scheduler) {}
+    explicit EventLoop(Scheduler& scheduler) : scheduler_(scheduler), wake_(scheduler, timer_) {}
 
     // Called after every turn that ran a message or what was due, before the loop
     // sleeps or looks at the next message: the window sends what they changed.
@@ -29,13 +29,11 @@ public:
     [[nodiscard]] bool HighResolutionTimer() const { return timer_.HighResolution(); }
 
 private:
-    void RunDue();
-    void Rearm();
     void EndTurn();
 
     Scheduler& scheduler_;
-    DeadlineWatch watch_;
     WakeTimer timer_;
+    WakeUp wake_;
     std::function<void()> afterTurn_;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../Geometry.h"
+#include "../Keys.h"
 #include "ThemeMetrics.h"
 #include "Utf16.h"
 #include "WindowPlacement.h"
@@ -18,19 +19,6 @@
 namespace ui::win32 {
 
 namespace {
-
-Key ToKey(WPARAM virtualKey) {
-    switch (virtualKey) {
-        case VK_SPACE:
-            return Key::Space;
-        case VK_RETURN:
-            return Key::Enter;
-        case VK_TAB:
-            return Key::Tab;
-        default:
-            return Key::Other;
-    }
-}
 
 // Bit 30 of a key message: the key was down already, so this is one of its repeats.
 bool Repeated(LPARAM lParam) { return (lParam & (LPARAM{1} << 30)) != 0; }
@@ -45,6 +33,8 @@ constexpr UINT_PTR modalTimerId = 1;
 constexpr UINT changesMessage = WM_APP + 1;
 // An update region of more rectangles than this is painted as the box around them.
 constexpr DWORD mostParts = 8;
+
+DeviceRect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 float MonitorScale(UINT dpi) { return static_cast<float>(dpi) / baseDpi; }
 
@@ -80,20 +70,14 @@ FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
                        ScenePainter& painter, const DpiApi& dpi, PaintObserver* observer)
     : form_(form),
       scheduler_(scheduler),
-      planner_(planner),
       painter_(painter),
       dpiApi_(dpi),
-      observer_(observer),
-      modalWatch_(scheduler),
-      designWidth_(form.ClientWidth()),
-      designHeight_(form.ClientHeight()),
-      boardWidth_(designWidth_),
-      boardHeight_(designHeight_) {
-    form_.SetSurface(this);
-}
+      // The back buffer is made afresh where its size changes: nothing is drawn over
+      // what the window shows without being painted into it whole.
+      presenter_(form, scheduler, planner, *this, observer, false),
+      modalWatch_(scheduler) {}
 
 FormWindow::~FormWindow() {
-    form_.SetSurface(nullptr);
     if (window_) DestroyWindow(window_);
 }
 
@@ -113,9 +97,9 @@ bool FormWindow::Register(HINSTANCE instance) {
 
 SIZE FormWindow::FrameSize(UINT dpi, float fit) const {
     const float scale = MonitorScale(dpi) * fit;
-    const RECT frame =
-        dpiApi_.FrameAround(DevicePixels(boardWidth_, scale), DevicePixels(boardHeight_, scale),
-                            windowStyle, windowExStyle, dpi);
+    const RECT frame = dpiApi_.FrameAround(DevicePixels(presenter_.BoardWidth(), scale),
+                                           DevicePixels(presenter_.BoardHeight(), scale),
+                                           windowStyle, windowExStyle, dpi);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
@@ -126,13 +110,13 @@ float FormWindow::FitOn(HMONITOR monitor, UINT dpi) const {
     const RECT around = dpiApi_.FrameAround(0, 0, windowStyle, windowExStyle, dpi);
     const FrameEdges edges{static_cast<float>(-around.left), static_cast<float>(-around.top),
                            static_cast<float>(around.right), static_cast<float>(around.bottom)};
-    return ui::FitFactor(static_cast<float>(work.right - work.left),
-                         static_cast<float>(work.bottom - work.top), MonitorScale(dpi), edges,
-                         designWidth_, designHeight_);
+    return presenter_.FitFor(static_cast<float>(work.right - work.left),
+                             static_cast<float>(work.bottom - work.top), MonitorScale(dpi), edges);
 }
 
 UINT FormWindow::SceneDpi() const {
-    return std::max(1U, static_cast<UINT>(std::lround(static_cast<float>(dpi_) * fit_)));
+    return std::max(1U,
+                    static_cast<UINT>(std::lround(static_cast<float>(dpi_) * presenter_.Fit())));
 }
 
 bool FormWindow::Create(HINSTANCE instance) {
@@ -140,8 +124,9 @@ bool FormWindow::Create(HINSTANCE instance) {
     GetCursorPos(&pointer);
     monitor_ = MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
     auto placed = [&] {
-        fit_ = FitOn(monitor_, dpi_);
-        const SIZE size = FrameSize(dpi_, fit_);
+        presenter_.SetPixelsPerDp(MonitorScale(dpi_));
+        presenter_.SetFit(FitOn(monitor_, dpi_));
+        const SIZE size = FrameSize(dpi_, presenter_.Fit());
         const POINT at = CentredOnWorkArea(size.cx, size.cy, WorkArea(monitor_));
         return RECT{at.x, at.y, at.x + size.cx, at.y + size.cy};
     };
@@ -205,7 +190,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Paint();
             return 0;
         case changesMessage:
-            SendChanges();
+            Present();
             return 0;
         case WM_SIZE:
             Resized();
@@ -237,10 +222,10 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_KEYDOWN:
-            form_.KeyDown(ToKey(wParam), Repeated(lParam));
+            form_.KeyDown(KeyFromWindowsCode(static_cast<unsigned>(wParam)), Repeated(lParam));
             return 0;
         case WM_KEYUP:
-            form_.KeyUp(ToKey(wParam), false);
+            form_.KeyUp(KeyFromWindowsCode(static_cast<unsigned>(wParam)), false);
             return 0;
         case WM_KILLFOCUS:
             // A held Space whose release goes to another window never becomes a click.
@@ -310,37 +295,21 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 PointF FormWindow::ToDp(LPARAM position) const {
-    const float s = Scale();
-    return {static_cast<float>(GET_X_LPARAM(position)) / s,
-            static_cast<float>(GET_Y_LPARAM(position)) / s};
+    return presenter_.ToDp(static_cast<float>(GET_X_LPARAM(position)),
+                           static_cast<float>(GET_Y_LPARAM(position)));
 }
 
-void FormWindow::Invalidate(const RectF& area) {
-    if (!window_ || !screen_.Request(area)) return;
-    if (observer_) batchStart_ = scheduler_.Now();
-    PostMessageW(window_, changesMessage, 0, 0);
+void FormWindow::PostPresent() {
+    if (window_) PostMessageW(window_, changesMessage, 0, 0);
 }
 
-void FormWindow::SendChanges() {
-    if (!screen_.Pending()) return;
-    const float s = Scale();
-    const RectF client{0, 0, form_.ClientWidth(), form_.ClientHeight()};
-    // Every part is painted whole: the paint plans it afresh.
-    const ScreenChanges found = screen_.Changes(
-        planner_.Plan(form_, client, ThemeMetrics(painter_.Buttons(), s, window_, SceneDpi())), 0);
-    const std::vector<RectF> changes = found.AllAreas(screen_.Shown()->Primitives);
-    const std::optional<Nanos> batch = std::exchange(batchStart_, std::nullopt);
-    if (changes.empty()) return;
-    if (!firstChange_) firstChange_ = batch;
-    // One region for all the boxes: overlapping boxes become one set of rectangles.
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    HRGN box = CreateRectRgn(0, 0, 0, 0);
-    for (const RectF& area : changes) {
-        const RECT reach = ThemeMetrics::ReachRect(area, s);
-        SetRectRgn(box, reach.left, reach.top, reach.right, reach.bottom);
-        CombineRgn(region, region, box, RGN_OR);
-    }
-    DeleteObject(box);
+ThemeMetrics FormWindow::Theme() { return {painter_.Buttons(), Scale(), window_, SceneDpi()}; }
+
+void FormWindow::Present() {
+    if (window_ && presenter_.Pending()) presenter_.Present(Theme());
+}
+
+void FormWindow::PaintFrame(const Frame& frame) {
     // Painted now, straight onto the window: a change reaches the screen without
     // another turn of the message loop, and without the round trips to the system that
     // an update region and WM_PAINT cost (a few tenths of a millisecond under Wine, on
@@ -350,76 +319,64 @@ void FormWindow::SendChanges() {
     // the machine is busy, and the release is what starts a round).
     const bool inputWaits = HIWORD(GetQueueStatus(QS_MOUSEBUTTON | QS_KEY)) != 0;
     if (HDC screen = inputWaits ? nullptr : GetDC(window_)) {
-        const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
-        PaintParts(screen, RegionParts(region), start);
+        PaintParts(screen, frame.Parts, frame.Plan, presenter_.PaintBegins());
         ReleaseDC(window_, screen);
-    } else {
-        InvalidateRgn(window_, region, FALSE);
+        return;
     }
-    DeleteObject(region);
+    for (const DeviceRect& part : frame.Parts) {
+        const RECT r = AsRect(part);
+        InvalidateRect(window_, &r, FALSE);
+    }
 }
 
 void FormWindow::Paint() {
-    const Nanos start = observer_ ? scheduler_.Now() : Nanos{0};
-    std::vector<RECT> parts;
+    const Nanos start = presenter_.PaintBegins();
+    std::vector<DeviceRect> parts;
     if (HRGN region = CreateRectRgn(0, 0, 0, 0)) {
         if (GetUpdateRgn(window_, region, FALSE) != ERROR) parts = RegionParts(region);
         DeleteObject(region);
     }
     PAINTSTRUCT ps;
     HDC screen = BeginPaint(window_, &ps);
-    if (parts.empty()) parts.push_back(ps.rcPaint);
-    PaintParts(screen, parts, start);
+    if (parts.empty()) parts.push_back(FromRect(ps.rcPaint));
+    PaintParts(screen, parts, nullptr, start);
     EndPaint(window_, &ps);
 }
 
 // The region's own rectangles: a label at one side and the pie at the other cost their
 // two boxes, not the board between them. The box around them all when there are many.
-std::vector<RECT> FormWindow::RegionParts(HRGN region) {
-    std::vector<RECT> parts;
+std::vector<DeviceRect> FormWindow::RegionParts(HRGN region) {
+    std::vector<DeviceRect> parts;
     const DWORD size = GetRegionData(region, 0, nullptr);
     std::vector<std::byte> bytes(size);
     auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
     if (size > 0 && GetRegionData(region, size, data) == size && data->rdh.nCount <= mostParts) {
         const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
-        parts.assign(rects, rects + data->rdh.nCount);
+        for (DWORD i = 0; i < data->rdh.nCount; ++i) parts.push_back(FromRect(rects[i]));
     } else if (RECT box{}; GetRgnBox(region, &box) != NULLREGION && !IsRectEmpty(&box)) {
-        parts.push_back(box);
+        parts.push_back(FromRect(box));
     }
     return parts;
 }
 
-void FormWindow::PaintParts(HDC screen, const std::vector<RECT>& parts, Nanos start) {
+void FormWindow::PaintParts(HDC screen, const std::vector<DeviceRect>& parts,
+                            const PaintPlan* whole, Nanos start) {
     RECT client{};
     GetClientRect(window_, &client);
-    RECT bounds{};
-    double area = 0;
     HDC buffer = nullptr;
-    for (const RECT& part : parts) {
-        const int width = part.right - part.left;
-        const int height = part.bottom - part.top;
-        if (width <= 0 || height <= 0) continue;
+    for (const DeviceRect& part : parts) {
+        if (part.IsEmpty()) continue;
         if (!buffer) buffer = buffer_.Prepare(screen, client.right, client.bottom);
         if (!buffer) break;
-        PaintPart(screen, buffer, part);
+        const RectF area = presenter_.ToDp(part);
+        PaintPart(screen, buffer, AsRect(part),
+                  whole ? PartOf(*whole, area) : presenter_.PlanFromScene(area, Theme()));
         FlushToScreen();
-        UnionRect(&bounds, &bounds, &part);
-        area += static_cast<double>(width) * static_cast<double>(height);
     }
-    if (observer_) {
-        const float s = Scale();
-        observer_->Painted(
-            {.bounds = {static_cast<float>(bounds.left) / s, static_cast<float>(bounds.top) / s,
-                        static_cast<float>(bounds.right - bounds.left) / s,
-                        static_cast<float>(bounds.bottom - bounds.top) / s},
-             .area = area / (double{s} * double{s}),
-             .firstChange = std::exchange(firstChange_, std::nullopt),
-             .start = start,
-             .end = scheduler_.Now()});
-    }
+    presenter_.PaintEnded(start, parts);
 }
 
-void FormWindow::PaintPart(HDC screen, HDC buffer, const RECT& part) {
+void FormWindow::PaintPart(HDC screen, HDC buffer, const RECT& part, const PaintPlan& plan) {
     const int width = part.right - part.left;
     const int height = part.bottom - part.top;
     // White under the scene, for any part of the window that no control covers.
@@ -430,11 +387,7 @@ void FormWindow::PaintPart(HDC screen, HDC buffer, const RECT& part) {
         g.SetClip(Gdiplus::Rect(part.left, part.top, width, height));
         const float s = Scale();
         g.ScaleTransform(s, s);
-        const RectF dirtyDp{static_cast<float>(part.left) / s, static_cast<float>(part.top) / s,
-                            static_cast<float>(width) / s, static_cast<float>(height) / s};
-        const ThemeMetrics theme(painter_.Buttons(), s, window_, SceneDpi());
-        painter_.Paint(g, planner_.Plan(form_, dirtyDp, theme),
-                       PaintTarget{s, part, window_, SceneDpi(), buffer});
+        painter_.Paint(g, plan, PaintTarget{s, part, window_, SceneDpi(), buffer});
     }
     BitBlt(screen, part.left, part.top, width, height, buffer, part.left, part.top, SRCCOPY);
 }
@@ -442,11 +395,7 @@ void FormWindow::PaintPart(HDC screen, HDC buffer, const RECT& part) {
 void FormWindow::Resized() {
     RECT client{};
     GetClientRect(window_, &client);
-    if (client.right <= 0 || client.bottom <= 0) return;
-    const float s = Scale();
-    boardWidth_ = BoardLength(boardWidth_, client.right, s);
-    boardHeight_ = BoardLength(boardHeight_, client.bottom, s);
-    form_.SetClientSize(boardWidth_, boardHeight_);
+    presenter_.ClientResized(client.right, client.bottom);
     UpdateOuterWidth();
 }
 
@@ -455,7 +404,7 @@ void FormWindow::Resized() {
 void FormWindow::UpdateOuterWidth() {
     RECT frame{};
     if (!window_ || !GetWindowRect(window_, &frame)) return;
-    form_.SetOuterWidth(OuterWidthDp(frame.right - frame.left, Scale()));
+    presenter_.FrameResized(frame.right - frame.left);
 }
 
 // Where the system suggests, which keeps the window under the pointer that drags it,
@@ -463,9 +412,10 @@ void FormWindow::UpdateOuterWidth() {
 void FormWindow::DpiChanged(UINT dpi, const RECT& suggested) {
     dpi_ = dpi;
     monitor_ = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
-    fit_ = FitOn(monitor_, dpi_);
+    presenter_.SetPixelsPerDp(MonitorScale(dpi_));
+    presenter_.SetFit(FitOn(monitor_, dpi_));
     painter_.Buttons().Reset();
-    const SIZE size = FrameSize(dpi_, fit_);
+    const SIZE size = FrameSize(dpi_, presenter_.Fit());
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     Resized();
@@ -481,11 +431,11 @@ void FormWindow::Refit() {
     HMONITOR monitor = MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST);
     const float fit = FitOn(monitor, dpi_);
     monitor_ = monitor;
-    if (fit == fit_) return;
-    fit_ = fit;
+    if (fit == presenter_.Fit()) return;
+    presenter_.SetFit(fit);
     RECT frame{};
     GetWindowRect(window_, &frame);
-    const SIZE size = FrameSize(dpi_, fit_);
+    const SIZE size = FrameSize(dpi_, fit);
     // A window that grew back may reach off the work area from where it stood.
     const PointF at = FramePositionOnWorkArea(
         ToRectF(WorkArea(monitor)), {static_cast<float>(frame.left), static_cast<float>(frame.top),

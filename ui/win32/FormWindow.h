@@ -2,27 +2,27 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <vector>
 
 #include "../DeadlineWatch.h"
 #include "../Form.h"
 #include "../PaintObserver.h"
+#include "../Presenter.h"
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
-#include "../ScreenPlan.h"
 #include "BackBuffer.h"
 #include "DpiApi.h"
 #include "ScenePainter.h"
+#include "ThemeMetrics.h"
 
 namespace ui::win32 {
 
 // The top-level window that shows a form: sizes itself in DP for its monitor's DPI,
-// paints the scene double-buffered, and feeds the form pointer input and
-// activations in DP. Repaints only what the form asks for. Where the framed window
-// would not fit its monitor's work area at that DPI, the whole scene is drawn smaller,
-// by the largest factor that lets it fit; the form still sees every length in DP.
-class FormWindow final : private FormSurface {
+// paints double-buffered the parts of the scene the presenter hands it, and feeds the
+// form pointer input and activations. Where the framed window would not fit its
+// monitor's work area at that DPI, the whole scene is drawn smaller, by the largest
+// factor that lets it fit; the form still sees every length in DP.
+class FormWindow final : private PaintSurface {
 public:
     FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner, ScenePainter& painter,
                const DpiApi& dpi, PaintObserver* observer = nullptr);
@@ -42,26 +42,30 @@ public:
     // loop calls it as soon as the handlers of a turn have run; a request also posts a
     // message that calls it, for handlers run where that loop is not (the system's own
     // loops that move or size the window).
-    void SendChanges();
+    void Present();
 
     [[nodiscard]] HWND Handle() const { return window_; }
     [[nodiscard]] UINT Dpi() const { return dpi_; }
     // How much the scene is shrunk so that the window fits its monitor; 1 where it fits
     // as designed.
-    [[nodiscard]] float FitFactor() const { return fit_; }
+    [[nodiscard]] float FitFactor() const { return presenter_.Fit(); }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-    void Invalidate(const RectF& area) override;
+    void PostPresent() override;
+    void PaintFrame(const Frame& frame) override;
     // WM_PAINT: the update region, from the scene as it stands.
     void Paint();
-    [[nodiscard]] static std::vector<RECT> RegionParts(HRGN region);
-    // Paints the parts onto `screen` and reports the paint, begun at `start`.
-    void PaintParts(HDC screen, const std::vector<RECT>& parts, Nanos start);
+    [[nodiscard]] static std::vector<DeviceRect> RegionParts(HRGN region);
+    // Paints the parts onto `screen`, each from its part of `whole` or, with none,
+    // from the scene, and reports the paint, begun at `start`.
+    void PaintParts(HDC screen, const std::vector<DeviceRect>& parts, const PaintPlan* whole,
+                    Nanos start);
     // Paints one part into the back buffer and copies it to the screen.
-    void PaintPart(HDC screen, HDC buffer, const RECT& part);
+    void PaintPart(HDC screen, HDC buffer, const RECT& part, const PaintPlan& plan);
+    [[nodiscard]] ThemeMetrics Theme();
     void Resized();
     void UpdateOuterWidth();
     void DpiChanged(UINT dpi, const RECT& suggested);
@@ -76,7 +80,7 @@ private:
     [[nodiscard]] SIZE FrameSize(UINT dpi, float fit) const;
     [[nodiscard]] PointF ToDp(LPARAM position) const;
     // Device pixels per DP: the monitor's scale, times the fit factor.
-    [[nodiscard]] float Scale() const { return static_cast<float>(dpi_) / baseDpi * fit_; }
+    [[nodiscard]] float Scale() const { return presenter_.Scale(); }
     // The DPI the scene is drawn at, for what the system draws in it.
     [[nodiscard]] UINT SceneDpi() const;
 
@@ -89,26 +93,14 @@ private:
 
     TForm& form_;
     Scheduler& scheduler_;
-    ScenePlanner& planner_;
     ScenePainter& painter_;
     const DpiApi& dpiApi_;
-    PaintObserver* observer_;
+    Presenter presenter_;
     DeadlineWatch modalWatch_;
-    ScreenPlan screen_;
-    // The first request of the batch SendChanges has yet to look at.
-    std::optional<Nanos> batchStart_;
-    std::optional<Nanos> firstChange_;
     HWND window_ = nullptr;
     UINT dpi_ = baseDpi;
     // The monitor the factor was worked out for.
     HMONITOR monitor_ = nullptr;
-    float fit_ = 1;
-    // The client area the form was designed with, in DP: what must fit.
-    float designWidth_;
-    float designHeight_;
-    // The client area in DP: the design's, or what the user dragged it to.
-    float boardWidth_;
-    float boardHeight_;
     // Inside the system's loop that moves or sizes the window with the mouse.
     bool sizingOrMoving_ = false;
     int modalDepth_ = 0;

@@ -9,7 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "../PlanDiff.h"
+#include "../Geometry.h"
+#include "../PaintPlan.h"
 #include "Dib.h"
 #include "ThemeMetrics.h"
 #include "Utf16.h"
@@ -29,7 +30,7 @@ COLORREF ToColorRef(TAlphaColor c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xF
 // The same pixels as FillAligned, for an opaque colour on the target's device: GDI
 // fills a rectangle of whole pixels exactly as GDI+ does without antialiasing.
 void FillDevice(const RectF& r, TAlphaColor color, const PaintTarget& target) {
-    RECT d = ThemeMetrics::DeviceRect(r, target.scale);
+    RECT d = ThemeMetrics::PixelRect(r, target.scale);
     if (!IntersectRect(&d, &d, &target.deviceClip)) return;
     SetDCBrushColor(target.device, ToColorRef(color));
     FillRect(target.device, &d, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
@@ -39,7 +40,7 @@ void FillDevice(const RectF& r, TAlphaColor color, const PaintTarget& target) {
 // are crisp at every scale, and the fill is a plain run of pixels, cheap for any
 // rasteriser (Wine's antialiased one costs tens of milliseconds for the board).
 void FillAligned(Gdiplus::Graphics& g, const Gdiplus::Brush& brush, const RectF& r, float scale) {
-    const RECT d = ThemeMetrics::DeviceRect(r, scale);
+    const RECT d = ThemeMetrics::PixelRect(r, scale);
     if (d.right <= d.left || d.bottom <= d.top) return;
     const Gdiplus::SmoothingMode mode = g.GetSmoothingMode();
     g.SetSmoothingMode(Gdiplus::SmoothingModeNone);
@@ -181,7 +182,7 @@ void ScenePainter::DrawOnDevice(const WedgeShape& wedge, const PaintTarget& targ
     RenderedWedge* rendered = wedges_.Find(key);
     if (!rendered) {
         RenderedWedge made;
-        const RECT device = ThemeMetrics::ReachRect(PaintedBounds(wedge), target.scale);
+        const RECT device = AsRect(ReachRect(PaintedBounds(wedge), target.scale));
         const int width = device.right - device.left;
         const int height = device.bottom - device.top;
         void* bits = nullptr;
@@ -210,7 +211,7 @@ void ScenePainter::DrawOnDevice(const WedgeShape& wedge, const PaintTarget& targ
 void ScenePainter::Draw(Gdiplus::Graphics& g, const PictureDraw& picture,
                         const PaintTarget& target) {
     if (!picture.Picture) return;
-    const RECT device = ThemeMetrics::DeviceRect(picture.Box, target.scale);
+    const RECT device = ThemeMetrics::PixelRect(picture.Box, target.scale);
     if (target.device) {
         if (const PictureCache::Pixels* pixels =
                 pictures_.ScaledPixels(*picture.Picture, device.right - device.left,
@@ -340,7 +341,7 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const ButtonPanel& button,
     // The system draws the panel with GDI in device pixels; GDI+ draws the lines the
     // layer placed inside the panel's contents.
     HDC dc = g.GetHDC();
-    buttons_.Draw(dc, ThemeMetrics::DeviceRect(button.Box, target.scale), target.deviceClip,
+    buttons_.Draw(dc, ThemeMetrics::PixelRect(button.Box, target.scale), target.deviceClip,
                   button.Pressed, button.Focused, target.window, target.dpi);
     g.ReleaseHDC(dc);
     for (const TextLine& line : button.Lines) {

@@ -10,21 +10,14 @@ int Round(float v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
-RECT ThemeMetrics::DeviceRect(const RectF& r, float scale) {
+RECT ThemeMetrics::PixelRect(const RectF& r, float scale) {
     return {Round(r.Left * scale), Round(r.Top * scale), Round(r.Right() * scale),
             Round(r.Bottom() * scale)};
 }
 
-RECT ThemeMetrics::ReachRect(const RectF& r, float scale) {
-    return {static_cast<LONG>(std::floor(r.Left * scale)) - 1,
-            static_cast<LONG>(std::floor(r.Top * scale)) - 1,
-            static_cast<LONG>(std::ceil(r.Right() * scale)) + 1,
-            static_cast<LONG>(std::ceil(r.Bottom() * scale)) + 1};
-}
-
 ButtonLook ThemeMetrics::Button(const RectF& box, bool pressed) const {
     const ButtonPainter::Panel panel =
-        buttons_.Look(DeviceRect(box, scale_), pressed, window_, dpi_);
+        buttons_.Look(PixelRect(box, scale_), pressed, window_, dpi_);
     const RECT& c = panel.contents;
     const COLORREF text = panel.textColor;
     return {{static_cast<float>(c.left) / scale_, static_cast<float>(c.top) / scale_,

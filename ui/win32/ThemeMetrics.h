@@ -22,10 +22,7 @@ public:
     [[nodiscard]] float DeviceScale() const override { return scale_; }
 
     // A DP rectangle on whole device pixels.
-    [[nodiscard]] static RECT DeviceRect(const RectF& r, float scale);
-    // The device pixels an antialiased paint of a DP box can touch: the box rounded
-    // out to whole pixels, and one more all round for the rim.
-    [[nodiscard]] static RECT ReachRect(const RectF& r, float scale);
+    [[nodiscard]] static RECT PixelRect(const RectF& r, float scale);
 
 private:
     ButtonPainter& buttons_;
@@ -33,5 +30,10 @@ private:
     HWND window_;
     UINT dpi_;
 };
+
+// The layer's box of device pixels as Windows spells it.
+[[nodiscard]] inline RECT AsRect(const ui::DeviceRect& r) {
+    return {r.Left, r.Top, r.Right, r.Bottom};
+}
 
 }  // namespace ui::win32

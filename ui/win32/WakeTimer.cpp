@@ -21,7 +21,7 @@ WakeTimer::WakeTimer() {
 }
 
 WakeTimer::~WakeTimer() {
-    Idle();
+    WakeTimer::Disarm();
     if (timer_) CloseHandle(timer_);
 }
 
@@ -38,7 +38,7 @@ void WakeTimer::Arm(Nanos delay) {
     SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
 }
 
-void WakeTimer::Idle() {
+void WakeTimer::Disarm() {
     if (timer_) CancelWaitableTimer(timer_);
     if (periodRaised_) {
         timeEndPeriod(finestPeriodMs);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "../Clock.h"
+#include "../WakeUp.h"
 
 namespace ui::win32 {
 
@@ -11,10 +12,10 @@ namespace ui::win32 {
 // so this asks for a high-resolution timer (Windows 10 version 1803 and later); where
 // there is none, it raises the system timer resolution to 1 ms, but only while a
 // deadline is pending, so that an idle game costs the machine nothing.
-class WakeTimer {
+class WakeTimer final : public Alarm {
 public:
     WakeTimer();
-    ~WakeTimer();
+    ~WakeTimer() override;
     WakeTimer(const WakeTimer&) = delete;
     WakeTimer& operator=(const WakeTimer&) = delete;
 
@@ -22,9 +23,9 @@ public:
     [[nodiscard]] HANDLE Handle() const { return timer_; }
     [[nodiscard]] bool HighResolution() const { return highResolution_; }
 
-    void Arm(Nanos delay);
+    void Arm(Nanos delay) override;
     // Nothing is pending: let the system timer slow down again.
-    void Idle();
+    void Disarm() override;
 
 private:
     HANDLE timer_ = nullptr;

@@ -20,7 +20,7 @@ int Win32Host::Run(TForm& mainForm, Scheduler& scheduler) {
     FormWindow window(mainForm, scheduler, *planner_, *painter_, dpi_, GetPaintObserver());
     if (!window.Create(GetModuleHandleW(nullptr))) return 1;
     EventLoop loop(scheduler);
-    loop.AfterEachTurn([&window] { window.SendChanges(); });
+    loop.AfterEachTurn([&window] { window.Present(); });
     // As whoever started us asked: a shortcut may say "minimised".
     window.Show(SW_SHOWDEFAULT);
     return loop.Run();
