@@ -24,7 +24,7 @@ target_link_options(prj_Pelorin PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     # The page's events come in through these.
-    -sEXPORTED_FUNCTIONS=_main,_pelorin_web_pointer,_pelorin_web_key,_pelorin_web_activation,_pelorin_web_wake,_pelorin_web_frame,_pelorin_web_repaint)
+    -sEXPORTED_FUNCTIONS=_main,_pelorin_web_pointer_down,_pelorin_web_pointer_up,_pelorin_web_pointer_cancel,_pelorin_web_key,_pelorin_web_activation,_pelorin_web_wake,_pelorin_web_frame,_pelorin_web_layout,_pelorin_web_repaint)
 set_property(TARGET prj_Pelorin APPEND PROPERTY LINK_DEPENDS ${PELORIN_WEB_LIBRARY})
 # The linker's JavaScript optimizer needs acorn, which Debian keeps where only its own
 # Node.js looks by default; another Node.js finds it there too.

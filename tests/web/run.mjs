@@ -357,6 +357,33 @@ const tests = {
     checkRoundEnd(await shot(page, artifacts, 'round-end'), side);
   },
 
+  // A cue repaints its label and the pie, a step of the countdown the pie alone: what
+  // the page paints is counted, from a little before the cue to a little after it.
+  async partial_paints({browser, server}) {
+    const page = await browser.newPage();
+    const errors = await open(page, server.url, {width: 1000, height: 720, deviceScaleFactor: 1});
+    await click(page, ...center(boxes.button));
+    await new Promise((r) => setTimeout(r, CUE_DELAY / 2));
+    await page.evaluate(() => { window.pelorin.paints = []; });
+    await new Promise((r) => setTimeout(r, CUE_DELAY / 2 + 400));
+    const paints = await page.evaluate(() => window.pelorin.paints);
+    const k = (await stage(page)).canvasWidth / 1000;
+    // Glyphs reach past their label's box, antialiasing a pixel past a shape's.
+    const grown = (b, d) => ({x: b.x - d, y: b.y - d, w: b.w + 2 * d, h: b.h + 2 * d});
+    const label = grown(boxes.cueBand, 16);
+    const pie = grown(boxes.pie, 3);
+    const inside = (p, b) => p[0] >= b.x * k - 1 && p[1] >= b.y * k - 1 &&
+        p[0] + p[2] <= (b.x + b.w) * k + 1 && p[1] + p[3] <= (b.y + b.h) * k + 1;
+    assert.ok(paints.length >= 3, `the cue and the pie's steps painted: ${JSON.stringify(paints)}`);
+    for (const p of paints) {
+      assert.ok(inside(p, label) || inside(p, pie), `a paint beyond the label and the pie: ${p}`);
+      assert.ok(p[2] < 500 * k, `a paint as wide as half the stage: ${p}`);
+    }
+    assert.ok(paints.some((p) => inside(p, label)), 'the cue painted');
+    assert.ok(paints.filter((p) => inside(p, pie)).length >= 2, 'the pie painted step by step');
+    assert.deepEqual([...errors], [], 'errors on the page');
+  },
+
   // Space and Enter press the focused button once per press, however long held.
   async keyboard({browser, server, artifacts}) {
     const page = await browser.newPage();

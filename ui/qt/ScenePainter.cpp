@@ -16,7 +16,6 @@
 #include <utility>
 #include <variant>
 
-#include "../PlanDiff.h"
 #include "StyleMetrics.h"
 
 namespace ui::qt {

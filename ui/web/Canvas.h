@@ -4,9 +4,10 @@
 #include <cstdint>
 
 // The page's side of the web host: the canvas 2D context, the page's timers and its
-// events, in JavaScript (ui/web/library_pelorin.js). Lengths are client DP; the page
-// turns them into the canvas's device pixels. Colours are 0xAARRGGBB. Strings are
-// UTF-8 and NUL-terminated.
+// events, in JavaScript (ui/web/library_pelorin.js). Lengths are client DP, but for
+// the painted area and pointer positions, which are the canvas's own pixels. Colours
+// are 0xAARRGGBB. Strings are UTF-8 and NUL-terminated. The page calls back into the
+// pelorin_web_* entry points of WebHost.cpp.
 extern "C" {
 
 // Makes the stage for a window of the given client size, the caption as the page's
@@ -25,13 +26,14 @@ int pelorin_page_active();
 
 // Text, measured as the canvas draws it. An empty face is the page's own.
 double pelorin_text_advance(const char* text, const char* face, float size);
-// Ascent, descent and leading of a face's line, into `out[0..2]`.
-void pelorin_text_line(const char* face, float size, float* out);
+// Ascent, descent and leading of a face's line, into `out[0..2]`: the tallest of the
+// faces that draw `sample`.
+void pelorin_text_line(const char* face, float size, const char* sample, float* out);
 // Whether the face is on the device (or given by the page) and draws every character.
 int pelorin_text_covers(const char* face, const char* sample);
 
-// One paint: everything between begin and end is clipped to the given area.
-void pelorin_paint_begin(float left, float top, float width, float height);
+// One paint: everything between begin and end is clipped to the given canvas pixels.
+void pelorin_paint_begin(int left, int top, int right, int bottom);
 void pelorin_paint_fill(float left, float top, float width, float height, std::uint32_t color);
 void pelorin_paint_stroke(float left, float top, float width, float height, std::uint32_t color,
                           float thickness);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "../TextMeasure.h"
 
 namespace ui::web {
@@ -15,6 +17,11 @@ public:
     // None: the browser finds a face for each character the named ones lack, and
     // measures what it draws.
     [[nodiscard]] std::string AnyCjkFace(std::string_view sample) override;
+
+private:
+    // A character beyond Latin of the texts asked about so far: a line's height is the
+    // tallest of the faces its text is drawn in, and the window's lines may hold it.
+    std::string wide_;
 };
 
 }  // namespace ui::web

@@ -7,11 +7,17 @@
 
 namespace ui::web {
 
-void ScenePainter::Paint(const PaintPlan& plan) {
-    pelorin_paint_begin(plan.Clip.Left, plan.Clip.Top, plan.Clip.Width, plan.Clip.Height);
+void ScenePainter::Paint(const PaintPlan& plan, const DeviceRect& clip) {
+    pelorin_paint_begin(clip.Left, clip.Top, clip.Right, clip.Bottom);
     for (const Primitive& primitive : plan.Primitives) {
         std::visit([](const auto& item) { Draw(item); }, primitive);
     }
+    pelorin_paint_end();
+}
+
+void ScenePainter::Paint(const Primitive& primitive, const DeviceRect& clip) {
+    pelorin_paint_begin(clip.Left, clip.Top, clip.Right, clip.Bottom);
+    std::visit([](const auto& item) { Draw(item); }, primitive);
     pelorin_paint_end();
 }
 

@@ -8,7 +8,10 @@ namespace ui::web {
 // device pixels.
 class ScenePainter {
 public:
-    void Paint(const PaintPlan& plan);
+    // Draws the plan within `clip`, the canvas pixels that a paint of its clip touches.
+    void Paint(const PaintPlan& plan, const DeviceRect& clip);
+    // One primitive alone, over what the canvas shows.
+    void Paint(const Primitive& primitive, const DeviceRect& clip);
 
 private:
     static void Draw(const FillRectangle& fill);

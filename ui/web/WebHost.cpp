@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <utility>
+#include <optional>
+#include <vector>
 
+#include "../Keys.h"
 #include "Canvas.h"
 
 namespace ui::web {
@@ -16,19 +18,6 @@ namespace {
 // A deadline this close is met by the next animation frame: the pie's steps come with
 // the frames the browser paints, and a step is painted in the frame that ran it.
 constexpr Nanos frameInterval{1'000'000'000 / 60};
-
-Key ToKey(int key) {
-    switch (key) {
-        case 0:
-            return Key::Space;
-        case 1:
-            return Key::Enter;
-        case 2:
-            return Key::Tab;
-        default:
-            return Key::Other;
-    }
-}
 
 // The host the page's events go to: one page, one program, one host.
 WebHost* current = nullptr;
@@ -44,60 +33,76 @@ ButtonLook PageMetrics::Button(const RectF& box, bool) const {
 
 WebHost::WebHost() { current = this; }
 
-WebHost::~WebHost() {
-    if (form_) form_->SetSurface(nullptr);
-    current = nullptr;
-}
+WebHost::~WebHost() { current = nullptr; }
 
 int WebHost::Run(TForm& mainForm, Scheduler& scheduler) {
     form_ = &mainForm;
-    scheduler_ = &scheduler;
-    watch_.emplace(scheduler);
-    form_->SetSurface(this);
+    // The canvas keeps its pixels between paints: a label coming up is drawn alone.
+    presenter_ = std::make_unique<Presenter>(
+        mainForm, scheduler, planner_, static_cast<PaintSurface&>(*this), GetPaintObserver(), true);
+    wake_ = std::make_unique<WakeUp>(scheduler, static_cast<Alarm&>(*this));
     // A page draws no frame around the stage: the window's outer width is its client's.
     form_->SetOuterWidth(static_cast<int>(std::lround(form_->ClientWidth())));
+    // Lays the stage out, which tells the scale (Layout).
     pelorin_page_start(form_->ClientWidth(), form_->ClientHeight(), form_->Caption().c_str());
     // Opening the page shows the window and makes it the active one, as a desktop
     // shows and activates a program's window when it starts.
     form_->Activate();
-    RepaintAll();
     Rearm();
     // The objects of main() stay where they are: the stack is not unwound.
     emscripten_exit_with_live_runtime();
     return 0;
 }
 
-void WebHost::Invalidate(const RectF& area) {
-    dirty_ = dirty_.United(area);
-    pelorin_page_request_frame();
+void WebHost::PostPresent() { pelorin_page_request_frame(); }
+
+void WebHost::PaintFrame(const ui::Frame& frame) {
+    const Nanos start = presenter_->PaintBegins();
+    std::vector<DeviceRect> painted = frame.Parts;
+    for (const DeviceRect& part : frame.Parts) {
+        painter_.Paint(PartOf(*frame.Plan, presenter_->ToDp(part)), part);
+    }
+    for (const ui::Frame::Overlay& overlay : frame.Overlays) {
+        painter_.Paint(frame.Plan->Primitives[overlay.Index], overlay.Box);
+        painted.push_back(overlay.Box);
+    }
+    presenter_->PaintEnded(start, painted);
+}
+
+void WebHost::Layout(float pixelsPerDp) {
+    if (!presenter_) return;
+    presenter_->SetPixelsPerDp(pixelsPerDp);
+    RepaintAll();
 }
 
 void WebHost::RepaintAll() {
-    if (form_) Invalidate({0, 0, form_->ClientWidth(), form_->ClientHeight()});
+    if (presenter_) presenter_->Damage({0, 0, form_->ClientWidth(), form_->ClientHeight()});
 }
 
-void WebHost::Pointer(int kind, PointF at) {
-    switch (kind) {
-        case 0:
-            form_->MouseDown(at);
-            break;
-        case 1:
-            form_->MouseUp(at);
-            break;
-        default:
-            form_->CancelMouse();
-            break;
-    }
+void WebHost::PointerDown(float x, float y) {
+    form_->MouseDown(presenter_->ToDp(x, y));
     Rearm();
 }
 
-void WebHost::KeyChange(bool down, Key key, bool repeat) {
+void WebHost::PointerUp(float x, float y) {
+    form_->MouseUp(presenter_->ToDp(x, y));
+    Rearm();
+}
+
+void WebHost::PointerCancel() {
+    form_->CancelMouse();
+    Rearm();
+}
+
+bool WebHost::KeyChange(bool down, unsigned keyCode, bool repeat) {
+    const Key key = KeyFromWindowsCode(keyCode);
     if (down) {
         form_->KeyDown(key, repeat);
     } else {
         form_->KeyUp(key, repeat);
     }
     Rearm();
+    return key != Key::Other;
 }
 
 void WebHost::Activation(bool active) {
@@ -112,47 +117,33 @@ void WebHost::Activation(bool active) {
     Rearm();
 }
 
-void WebHost::RunDue() {
-    watch_->Fired();
-    scheduler_->RunDue();
-}
-
 void WebHost::Woken() {
     // Timers fire on whole milliseconds of their own clock, now and then a little
     // early: then nothing is due yet, and the same deadline is armed again.
-    const std::optional<Nanos> next = scheduler_->NextDeadline();
-    const bool early = next && *next > scheduler_->Now();
-    RunDue();
-    Rearm(early);
+    const std::optional<Nanos> next = form_->GetScheduler().NextDeadline();
+    early_ = next && *next > clock_.Now();
+    wake_->Rang();
+    Rearm();
+    early_ = false;
 }
 
 void WebHost::Frame() {
     if (wakeOnFrame_) {
         wakeOnFrame_ = false;
-        RunDue();
+        wake_->Rang();
     }
-    Paint();
+    presenter_->Present(PageMetrics(pelorin_page_active() != 0, presenter_->Scale()));
     Rearm();
 }
 
-void WebHost::Paint() {
-    if (dirty_.IsEmpty() || !form_) return;
-    const RectF area = std::exchange(dirty_, RectF{});
-    painter_.Paint(planner_.Plan(*form_, area, PageMetrics(pelorin_page_active() != 0)));
+void WebHost::Rearm() {
+    if (wake_) wake_->Rearm();
 }
 
-void WebHost::Rearm(bool early) {
-    std::optional<Nanos> next;
-    if (!watch_->Moved(next)) return;
-    if (!next) {
-        wakeOnFrame_ = false;
-        pelorin_page_disarm();
-        return;
-    }
-    const Nanos delay = std::max(*next - scheduler_->Now(), Nanos{0});
+void WebHost::Arm(Nanos delay) {
     const double delayMs = std::chrono::duration<double, std::milli>(delay).count();
     // A timer that came early waits on a timer again: a frame could be later than it.
-    wakeOnFrame_ = delay <= frameInterval && !early;
+    wakeOnFrame_ = delay <= frameInterval && !early_;
     if (wakeOnFrame_) {
         pelorin_page_arm_frame(delayMs);
     } else {
@@ -160,19 +151,31 @@ void WebHost::Rearm(bool early) {
     }
 }
 
+void WebHost::Disarm() {
+    wakeOnFrame_ = false;
+    pelorin_page_disarm();
+}
+
 }  // namespace ui::web
 
 // The page's events, as library_pelorin.js passes them on.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void pelorin_web_pointer(int kind, float x, float y) {
-    if (auto* host = ui::web::WebHost::Current()) host->Pointer(kind, {x, y});
+EMSCRIPTEN_KEEPALIVE void pelorin_web_pointer_down(float x, float y) {
+    if (auto* host = ui::web::WebHost::Current()) host->PointerDown(x, y);
 }
 
-EMSCRIPTEN_KEEPALIVE void pelorin_web_key(int down, int key, int repeat) {
-    if (auto* host = ui::web::WebHost::Current()) {
-        host->KeyChange(down != 0, ui::web::ToKey(key), repeat != 0);
-    }
+EMSCRIPTEN_KEEPALIVE void pelorin_web_pointer_up(float x, float y) {
+    if (auto* host = ui::web::WebHost::Current()) host->PointerUp(x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void pelorin_web_pointer_cancel() {
+    if (auto* host = ui::web::WebHost::Current()) host->PointerCancel();
+}
+
+EMSCRIPTEN_KEEPALIVE int pelorin_web_key(int down, int keyCode, int repeat) {
+    auto* host = ui::web::WebHost::Current();
+    return host && host->KeyChange(down != 0, static_cast<unsigned>(keyCode), repeat != 0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void pelorin_web_activation(int active) {
@@ -185,6 +188,10 @@ EMSCRIPTEN_KEEPALIVE void pelorin_web_wake() {
 
 EMSCRIPTEN_KEEPALIVE void pelorin_web_frame() {
     if (auto* host = ui::web::WebHost::Current()) host->Frame();
+}
+
+EMSCRIPTEN_KEEPALIVE void pelorin_web_layout(double pixelsPerDp) {
+    if (auto* host = ui::web::WebHost::Current()) host->Layout(static_cast<float>(pixelsPerDp));
 }
 
 EMSCRIPTEN_KEEPALIVE void pelorin_web_repaint() {

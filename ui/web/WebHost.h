@@ -1,13 +1,14 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 
-#include "../DeadlineWatch.h"
 #include "../Form.h"
 #include "../Host.h"
 #include "../PlatformMetrics.h"
+#include "../Presenter.h"
 #include "../ScenePlanner.h"
 #include "../TextLayout.h"
+#include "../WakeUp.h"
 #include "FontResolver.h"
 #include "PerformanceClock.h"
 #include "ScenePainter.h"
@@ -19,20 +20,22 @@ namespace ui::web {
 // keyboard has been used.
 class PageMetrics final : public PlatformMetrics {
 public:
-    explicit PageMetrics(bool active) : active_(active) {}
+    PageMetrics(bool active, float scale) : active_(active), scale_(scale) {}
     [[nodiscard]] ButtonLook Button(const RectF& box, bool pressed) const override;
     [[nodiscard]] bool WindowActive() const override { return active_; }
     [[nodiscard]] bool FocusHiddenUntilKeyboard() const override { return true; }
+    [[nodiscard]] float DeviceScale() const override { return scale_; }
 
 private:
     bool active_;
+    float scale_;
 };
 
 // Runs the scene in a web page: the window is a stage on the page, drawn on a canvas;
 // the page's timers, animation frames and events drive the scheduler. The browser
 // keeps the event loop: Run shows the window and hands control back to the page,
 // leaving everything the program made alive.
-class WebHost final : public Host, private FormSurface {
+class WebHost final : public Host, private PaintSurface, private Alarm {
 public:
     WebHost();
     ~WebHost() override;
@@ -44,20 +47,29 @@ public:
     // Never returns: the page goes on calling in.
     int Run(TForm& mainForm, Scheduler& scheduler) override;
 
-    // What the page reports, through the pelorin_web_* entry points.
+    // What the page reports, through the pelorin_web_* entry points; positions are
+    // the canvas's pixels.
     static WebHost* Current();
-    void Pointer(int kind, PointF at);
-    void KeyChange(bool down, Key key, bool repeat);
+    void PointerDown(float x, float y);
+    void PointerUp(float x, float y);
+    void PointerCancel();
+    // Whether the key is one the window acts on (the page then keeps it for itself).
+    bool KeyChange(bool down, unsigned keyCode, bool repeat);
     void Activation(bool active);
     void Woken();
     void Frame();
+    // The canvas's pixels per DP, and the canvas cleared.
+    void Layout(float pixelsPerDp);
+    // What the canvas shows is stale (a picture finished decoding).
     void RepaintAll();
 
 private:
-    void Invalidate(const RectF& area) override;
-    void RunDue();
-    void Rearm(bool early = false);
-    void Paint();
+    void PostPresent() override;
+    void PaintFrame(const ui::Frame& frame) override;
+    void Arm(Nanos delay) override;
+    void Disarm() override;
+    // After every call from the page: the wake-up on the next deadline.
+    void Rearm();
 
     PerformanceClock clock_;
     FontResolver fonts_;
@@ -65,11 +77,12 @@ private:
     ScenePlanner planner_{layout_};
     ScenePainter painter_;
     TForm* form_ = nullptr;
-    Scheduler* scheduler_ = nullptr;
-    std::optional<DeadlineWatch> watch_;
+    std::unique_ptr<Presenter> presenter_;
+    std::unique_ptr<WakeUp> wake_;
     // The wake-up is the next animation frame rather than a timer.
     bool wakeOnFrame_ = false;
-    RectF dirty_;
+    // The timer came early: nothing was due yet.
+    bool early_ = false;
 };
 
 }  // namespace ui::web

@@ -8,9 +8,8 @@ mergeInto(LibraryManager.library, {
     ctx: null,
     measureCtx: null,
     design: {width: 0, height: 0},
-    // Device pixels of the canvas per DP, across and down.
-    kx: 1,
-    ky: 1,
+    // Device pixels of the canvas per DP.
+    k: 1,
     active: false,
     timer: 0,
     frameRequested: false,
@@ -19,7 +18,7 @@ mergeInto(LibraryManager.library, {
     shownResolve: null,
     installed: null,  // Map: face -> whether the device has it
 
-    call: function(name, ...args) { Module['_pelorin_web_' + name](...args); },
+    call: function(name, ...args) { return Module['_pelorin_web_' + name](...args); },
 
     // A canvas of its own for measuring: the window's labels are measured as it is
     // made, before the stage exists.
@@ -47,6 +46,7 @@ mergeInto(LibraryManager.library, {
 
     // The stage at the largest scale that fits the viewport, on whole device pixels:
     // the canvas holds as many pixels as the screen shows, so everything stays sharp.
+    // The program is told the scale, and paints the whole stage again.
     layout: function() {
       const P = Pelorin;
       const dpr = window.devicePixelRatio || 1;
@@ -61,16 +61,16 @@ mergeInto(LibraryManager.library, {
       }
       P.canvas.style.width = (w / dpr) + 'px';
       P.canvas.style.height = (h / dpr) + 'px';
-      P.kx = w / P.design.width;
-      P.ky = h / P.design.height;
-      P.call('repaint');
+      P.k = w / P.design.width;
+      P.call('layout', P.k);
     },
 
-    // Where a pointer event falls on the stage, in DP.
-    toDp: function(event) {
-      const r = Pelorin.canvas.getBoundingClientRect();
-      return [(event.clientX - r.left) * Pelorin.design.width / r.width,
-              (event.clientY - r.top) * Pelorin.design.height / r.height];
+    // Where a pointer event falls on the stage, in the canvas's pixels.
+    toCanvas: function(event) {
+      const c = Pelorin.canvas;
+      const r = c.getBoundingClientRect();
+      return [(event.clientX - r.left) * c.width / r.width,
+              (event.clientY - r.top) * c.height / r.height];
     },
 
     // The window becomes the active one when the tab is shown again or the browser's
@@ -107,12 +107,13 @@ mergeInto(LibraryManager.library, {
     },
 
     // Whether the device has a face: the text drawn in it, with each generic face
-    // behind it, stands differently from the generic face alone.
-    has: function(face) {
+    // behind it, stands differently from the generic face alone. `sample` is what the
+    // program wants of it.
+    has: function(face, sample) {
       const P = Pelorin;
       P.measurer();
       if (P.installed.has(face)) return P.installed.get(face);
-      const probe = 'mmmmmmmmmmwwwwwiiiiil1|MW@ 舉左手右手計時區按要求開始遊戲';
+      const probe = 'mmmmmmmmmmwwwwwiiiiil1|MW@ ' + sample;
       const width = (font) => {
         P.measureCtx.font = font;
         return P.measureCtx.measureText(probe).width;
@@ -154,32 +155,26 @@ mergeInto(LibraryManager.library, {
       // A press on an inactive window activates it first.
       if (!P.active) P.setActive(true);
       canvas.setPointerCapture(e.pointerId);
-      P.call('pointer', 0, ...P.toDp(e));
+      P.call('pointer_down', ...P.toCanvas(e));
     });
     canvas.addEventListener('pointerup', (e) => {
       if (!e.isPrimary || e.button !== 0) return;
-      P.call('pointer', 1, ...P.toDp(e));
+      P.call('pointer_up', ...P.toCanvas(e));
     });
     canvas.addEventListener('pointercancel', (e) => {
-      if (e.isPrimary) P.call('pointer', 2, 0, 0);
+      if (e.isPrimary) P.call('pointer_cancel');
     });
     document.addEventListener('pointerdown', (e) => {
-      if (e.target !== canvas && e.isPrimary) P.call('pointer', 2, 0, 0);
+      if (e.target !== canvas && e.isPrimary) P.call('pointer_cancel');
     });
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
-    const keyCode = (e) => {
-      if (e.key === ' ' || e.code === 'Space') return 0;
-      if (e.key === 'Enter') return 1;
-      if (e.key === 'Tab') return 2;
-      return 3;
-    };
+    // Keys by their legacy code, the Windows virtual key, which the program's one key
+    // table reads.
     const onKey = (down) => (e) => {
       if (e.ctrlKey || e.altKey || e.metaKey) return;
-      const key = keyCode(e);
       // Space would scroll the page, Tab move the browser's focus away from the stage.
-      if (key !== 3) e.preventDefault();
-      P.call('key', down ? 1 : 0, key, e.repeat ? 1 : 0);
+      if (P.call('key', down ? 1 : 0, e.keyCode, e.repeat ? 1 : 0)) e.preventDefault();
     };
     window.addEventListener('keydown', onKey(true));
     window.addEventListener('keyup', onKey(false));
@@ -233,10 +228,10 @@ mergeInto(LibraryManager.library, {
   },
 
   pelorin_text_line__deps: ['$Pelorin'],
-  pelorin_text_line: function(face, size, out) {
+  pelorin_text_line: function(face, size, sample, out) {
     const ctx = Pelorin.measurer();
     ctx.font = Pelorin.font(UTF8ToString(face), size);
-    const m = ctx.measureText('Mg舉');
+    const m = ctx.measureText(UTF8ToString(sample));
     HEAPF32[(out >> 2)] = m.fontBoundingBoxAscent;
     HEAPF32[(out >> 2) + 1] = m.fontBoundingBoxDescent;
     HEAPF32[(out >> 2) + 2] = 0;
@@ -248,9 +243,10 @@ mergeInto(LibraryManager.library, {
   pelorin_text_covers: function(facePtr, samplePtr) {
     const P = Pelorin;
     const face = UTF8ToString(facePtr);
-    if (!face || !P.has(face)) return 0;
+    const sample = UTF8ToString(samplePtr);
+    if (!face || !P.has(face, sample)) return 0;
     const ctx = P.measurer();
-    for (const c of UTF8ToString(samplePtr)) {
+    for (const c of sample) {
       ctx.font = '72px "' + face + '", monospace';
       const a = ctx.measureText(c).width;
       ctx.font = '72px "' + face + '", serif';
@@ -260,18 +256,17 @@ mergeInto(LibraryManager.library, {
   },
 
   pelorin_paint_begin__deps: ['$Pelorin'],
-  pelorin_paint_begin: function(left, top, width, height) {
+  pelorin_paint_begin: function(left, top, right, bottom) {
     const P = Pelorin;
     const ctx = P.ctx;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    // The repainted area on whole device pixels.
-    const l = Math.floor(left * P.kx), t = Math.floor(top * P.ky);
-    const r = Math.ceil((left + width) * P.kx), b = Math.ceil((top + height) * P.ky);
     ctx.beginPath();
-    ctx.rect(l, t, r - l, b - t);
+    ctx.rect(left, top, right - left, bottom - top);
     ctx.clip();
-    ctx.setTransform(P.kx, 0, 0, P.ky, 0, 0);
+    // A test that wants to know what is painted puts an array here.
+    if (Array.isArray(window.pelorin.paints)) window.pelorin.paints.push([left, top, right - left, bottom - top]);
+    ctx.setTransform(P.k, 0, 0, P.k, 0, 0);
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'high';
     ctx.lineJoin = 'miter';
@@ -318,8 +313,8 @@ mergeInto(LibraryManager.library, {
   pelorin_paint_picture__deps: ['$Pelorin'],
   pelorin_paint_picture: function(png, size, left, top, width, height) {
     const P = Pelorin;
-    const l = Math.round(left * P.kx), t = Math.round(top * P.ky);
-    const w = Math.round(width * P.kx), h = Math.round(height * P.ky);
+    const l = Math.round(left * P.k), t = Math.round(top * P.k);
+    const w = Math.round(width * P.k), h = Math.round(height * P.k);
     if (w <= 0 || h <= 0) return;
     const key = w + 'x' + h;
     let entry = P.pictures.get(png);
