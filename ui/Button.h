@@ -15,19 +15,19 @@ public:
     [[nodiscard]] bool TakesFocus() const override { return true; }
 
     [[nodiscard]] const std::string& Text() const { return text_; }
-    void SetText(std::string text) {
-        text_ = std::move(text);
-        Repaint();
-    }
+    void SetText(std::string text);
     [[nodiscard]] const TFont& Font() const { return font_; }
-    void SetFont(TFont font) {
-        font_ = std::move(font);
-        Repaint();
-    }
+    void SetFont(TFont font);
     [[nodiscard]] bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool on) {
         wordWrap_ = on;
         Repaint();
+    }
+
+    void Plan(PlanContext& context) const override;
+    void ForEachText(
+        const std::function<void(const std::string&, const TFont&)>& text) const override {
+        text(text_, font_);
     }
 
 private:

@@ -75,11 +75,13 @@ bool TControl::SetAnimatedValue(std::string_view property, float value) {
     return true;
 }
 
-void TControl::Realign() {
-    for (const auto& child : Children()) {
+void TControl::Realign() { AlignChildren(*this, width_, height_); }
+
+void TControl::AlignChildren(const TComponent& parent, float width, float height) {
+    for (const auto& child : parent.Children()) {
         TControl* control = child->AsControl();
         if (control && control->Align() == TAlignLayout::Client) {
-            control->SetBounds({0, 0, width_, height_});
+            control->SetBounds({0, 0, width, height});
         }
     }
 }
@@ -97,6 +99,14 @@ RectF TControl::SubtreePaintArea() const {
         }
     }
     return area;
+}
+
+void TControl::ForEachTextBelow(const TComponent& root,
+                                const std::function<void(const std::string&, const TFont&)>& text) {
+    for (const auto& child : root.Children()) {
+        if (const TControl* control = child->AsControl()) control->ForEachText(text);
+        ForEachTextBelow(*child, text);
+    }
 }
 
 }  // namespace ui

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "Component.h"
 #include "Types.h"
 
 namespace ui {
+
+class PlanContext;
 
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
 
@@ -54,11 +57,23 @@ public:
     // Asks for this control to be painted again.
     void Repaint();
 
+    // Adds what the control draws, in client DP, to the plan of a paint that it meets.
+    virtual void Plan(PlanContext& /*context*/) const {}
+    // Calls `text` with every text the control shows or will show, in its font.
+    virtual void ForEachText(
+        const std::function<void(const std::string&, const TFont&)>& /*text*/) const {}
+    // The same for every control below `root`, in tree order.
+    static void ForEachTextBelow(const TComponent& root,
+                                 const std::function<void(const std::string&, const TFont&)>& text);
+
     // The value an animation drives, by property name; false for names it lacks.
     virtual bool SetAnimatedValue(std::string_view property, float value);
 
     // Lays out children aligned to this control's box.
     void Realign();
+    // Lays out `parent`'s children aligned to a box of the given size: a control's, or
+    // a window's client area.
+    static void AlignChildren(const TComponent& parent, float width, float height);
 
 protected:
     void InvalidateArea(const RectF& area);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "SceneTexts.h"
+#include "Characters.h"
 
 namespace ui {
 
@@ -57,8 +57,21 @@ TForm::~TForm() {
     DestroyChildren();
 }
 
-std::string TForm::CoverageSample(std::string_view family) const {
-    return ui::CoverageSample(*this, family);
+const std::string& TForm::CoverageSample(std::string_view family) const {
+    auto it = samples_.find(family);
+    if (it == samples_.end()) {
+        it = samples_.emplace(std::string(family), std::string()).first;
+        std::string& sample = it->second;
+        TControl::ForEachTextBelow(*this, [&](const std::string& text, const TFont& font) {
+            if (font.Family == family) AddCharacters(sample, text, false);
+        });
+    }
+    return it->second;
+}
+
+void TForm::TextAdded(std::string_view text, const TFont& font) {
+    const auto it = samples_.find(font.Family);
+    if (it != samples_.end()) AddCharacters(it->second, text, false);
 }
 
 void TForm::SetClientSize(float width, float height) {
@@ -72,14 +85,7 @@ int TForm::Width() const {
     return outerWidth_ > 0 ? outerWidth_ : static_cast<int>(std::lround(clientWidth_));
 }
 
-void TForm::Realign() {
-    for (const auto& child : Children()) {
-        TControl* control = child->AsControl();
-        if (control && control->Align() == TAlignLayout::Client) {
-            control->SetBounds({0, 0, clientWidth_, clientHeight_});
-        }
-    }
-}
+void TForm::Realign() { TControl::AlignChildren(*this, clientWidth_, clientHeight_); }
 
 void TForm::Activate() {
     if (OnActivate) OnActivate(this);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "Control.h"
@@ -32,7 +33,10 @@ public:
     [[nodiscard]] const FormContext& Context() const override { return context_; }
     [[nodiscard]] Scheduler& GetScheduler() const { return context_.scheduler; }
     [[nodiscard]] TextMetrics& Metrics() const { return context_.metrics; }
-    [[nodiscard]] std::string CoverageSample(std::string_view family) const override;
+    // Worked out from every text of the window the first time a family is asked for,
+    // and grown with each text added since.
+    [[nodiscard]] const std::string& CoverageSample(std::string_view family) const override;
+    void TextAdded(std::string_view text, const TFont& font) override;
 
     [[nodiscard]] const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
@@ -101,6 +105,8 @@ private:
     mutable TControl* focused_ = nullptr;
     bool keyboardUsed_ = false;
     std::array<bool, 4> keysDown_{};  // by Key
+    // By font family.
+    mutable std::map<std::string, std::string, std::less<>> samples_;
 };
 
 }  // namespace ui

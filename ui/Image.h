@@ -15,6 +15,7 @@ public:
         bitmap_ = picture;
         Repaint();
     }
+    void Plan(PlanContext& context) const override;
 
 private:
     const TPicture* bitmap_ = nullptr;

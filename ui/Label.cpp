@@ -1,5 +1,8 @@
 #include "Label.h"
 
+#include "Form.h"
+#include "PlanContext.h"
+#include "TextLayout.h"
 #include "TreeRoot.h"
 
 namespace ui {
@@ -11,14 +14,40 @@ TLabel::TLabel(TComponent* parent, std::string name) : TControl(parent, std::mov
 void TLabel::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    if (TreeRoot* root = Root()) root->TextAdded(text_, font_);
     Refit();
     Repaint();
 }
 
 void TLabel::SetFont(TFont font) {
     font_ = std::move(font);
+    if (TreeRoot* root = Root()) {
+        root->TextAdded(text_, font_);
+        for (const std::string& later : laterTexts_) root->TextAdded(later, font_);
+    }
     Refit();
     Repaint();
+}
+
+void TLabel::SetLaterTexts(std::vector<std::string> texts) {
+    laterTexts_ = std::move(texts);
+    if (TreeRoot* root = Root()) {
+        for (const std::string& later : laterTexts_) root->TextAdded(later, font_);
+    }
+}
+
+void TLabel::ForEachText(const std::function<void(const std::string&, const TFont&)>& text) const {
+    text(text_, font_);
+    for (const std::string& later : laterTexts_) text(later, font_);
+}
+
+void TLabel::Plan(PlanContext& context) const {
+    TextLayout* layout = context.Text();
+    if (!layout) return;
+    for (TextLine& line : layout->Lay(text_, font_, context.Form().CoverageSample(font_.Family),
+                                      fontColor_, AbsoluteRect(), true)) {
+        context.Add(std::move(line));
+    }
 }
 
 void TLabel::SetFontColor(TAlphaColor c) {

@@ -26,10 +26,14 @@ public:
 
     // Texts the window will put in this label later: its face is chosen to draw them too.
     [[nodiscard]] const std::vector<std::string>& LaterTexts() const { return laterTexts_; }
-    void SetLaterTexts(std::vector<std::string> texts) { laterTexts_ = std::move(texts); }
+    void SetLaterTexts(std::vector<std::string> texts);
 
     // Refits the height to the text, as the window's text measure sees it.
     void Refit();
+
+    void Plan(PlanContext& context) const override;
+    void ForEachText(
+        const std::function<void(const std::string&, const TFont&)>& text) const override;
 
 protected:
     void Attached() override { Refit(); }

@@ -31,12 +31,6 @@ RectF Around(const std::vector<PointF>& points) {
     return {l, t, r - l, b - t};
 }
 
-// Whether `r` lies inside `inner` with a pixel to spare for antialiasing.
-bool Inside(const RectF& r, const RectF& inner) {
-    return r.Left >= inner.Left + 1 && r.Top >= inner.Top + 1 && r.Right() <= inner.Right() - 1 &&
-           r.Bottom() <= inner.Bottom() - 1;
-}
-
 }  // namespace
 
 RectF PaintedBounds(const Primitive& primitive) {
@@ -78,7 +72,8 @@ PaintPlan PartOf(const PaintPlan& whole, const RectF& area) {
             continue;
         }
         if (const auto* stroke = std::get_if<StrokeRectangle>(&primitive);
-            stroke && Inside(part.Clip, stroke->Path.Inflated(-stroke->Thickness / 2))) {
+            // Within its ring, with a pixel to spare for antialiasing.
+            stroke && stroke->Path.Inflated(-stroke->Thickness / 2).Holds(part.Clip, 1)) {
             continue;
         }
         part.Primitives.push_back(primitive);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Characters.h"
 #include "Types.h"
 
 namespace ui {
@@ -19,11 +20,6 @@ struct SceneText {
 // Every text of the window's labels and buttons, with those the window said its
 // labels would show later, in tree order.
 [[nodiscard]] std::vector<SceneText> SceneTexts(const TComponent& window);
-
-// Adds to `set` (UTF-8 characters, each once) every character of `text` it lacks, in
-// order of appearance; line breaks and tabs are left out, and spaces unless
-// `withSpaces`.
-void AddCharacters(std::string& set, std::string_view text, bool withSpaces);
 
 // The characters (UTF-8, each once, spaces left out) that the window may show in a
 // font family: a face chosen to draw these never draws a box in this window.

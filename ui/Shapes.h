@@ -34,6 +34,7 @@ private:
 class TRectangle final : public TShape {
 public:
     using TShape::TShape;
+    void Plan(PlanContext& context) const override;
 };
 
 // A wedge of the ellipse inscribed in the box, from StartAngle sweeping to EndAngle;
@@ -48,6 +49,7 @@ public:
     void SetEndAngle(float a);
 
     bool SetAnimatedValue(std::string_view property, float value) override;
+    void Plan(PlanContext& context) const override;
 
 private:
     float startAngle_ = 0;

@@ -20,7 +20,9 @@ public:
     virtual void Realign() = 0;
     // Every character the window may show in a font family, for choosing a face that
     // draws them all.
-    [[nodiscard]] virtual std::string CoverageSample(std::string_view family) const = 0;
+    [[nodiscard]] virtual const std::string& CoverageSample(std::string_view family) const = 0;
+    // A control of the window shows, or will show, this text in this font.
+    virtual void TextAdded(std::string_view text, const TFont& font) = 0;
 
 protected:
     TreeRoot() = default;

@@ -25,6 +25,11 @@ struct RectF {
         return p.X >= Left && p.X < Right() && p.Y >= Top && p.Y < Bottom();
     }
     [[nodiscard]] bool IsEmpty() const { return Width <= 0 || Height <= 0; }
+    // Whether `r` lies inside this box with `margin` to spare all round.
+    [[nodiscard]] bool Holds(const RectF& r, float margin = 0) const {
+        return r.Left >= Left + margin && r.Top >= Top + margin && r.Right() <= Right() - margin &&
+               r.Bottom() <= Bottom() - margin;
+    }
     [[nodiscard]] RectF Inflated(float d) const {
         return {Left - d, Top - d, Width + 2 * d, Height + 2 * d};
     }

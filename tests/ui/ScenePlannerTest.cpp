@@ -11,6 +11,7 @@
 #include "ui/Geometry.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
+#include "ui/PlanContext.h"
 #include "ui/Shapes.h"
 
 namespace {
@@ -62,6 +63,27 @@ TEST_F(Bare, RectangleIsFilledThenStrokedInsideItsBox) {
         r->SetStroke({ui::claRed, c.thickness});
         EXPECT_EQ(PlanAll().Primitives, c.expect) << "stroke " << c.thickness;
     }
+}
+
+// A kind of control the planner has never heard of: it plans itself.
+class Marker final : public ui::TControl {
+public:
+    using TControl::TControl;
+    void Plan(ui::PlanContext& context) const override {
+        context.Add(FillRectangle{AbsoluteRect().Intersected(context.Clip()), ui::claNavy});
+    }
+};
+
+TEST_F(Bare, ANewKindOfControlPlansItself) {
+    form->SetClientSize(200, 100);
+    auto* marker = form->Add<Marker>("marker");
+    marker->SetBounds({10, 10, 30, 30});
+    EXPECT_EQ(PlanAll().Primitives,
+              (std::vector<Primitive>{FillRectangle{{10, 10, 30, 30}, ui::claNavy}}));
+    EXPECT_EQ(Plan({20, 0, 100, 100}).Primitives,
+              (std::vector<Primitive>{FillRectangle{{20, 10, 20, 30}, ui::claNavy}}));
+    marker->SetVisible(false);
+    EXPECT_TRUE(PlanAll().Primitives.empty());
 }
 
 TEST_F(Bare, OnlyShownControlsInTheDirtyRegionArePlanned) {

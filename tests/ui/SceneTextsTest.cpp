@@ -1,5 +1,6 @@
 #include "ui/SceneTexts.h"
 
+#include <algorithm>
 #include <string>
 
 #include "PlanFakes.h"
@@ -26,6 +27,25 @@ TEST_F(Game, TheFacesChosenAtStartDrawEveryTextARoundBrings) {
     EXPECT_EQ(kai.find(' '), std::string::npos) << "spaces need no glyph";
     EXPECT_EQ(kai.find("手"), kai.rfind("手")) << "each character once";
     EXPECT_EQ(ui::CoverageSample(*form, "Arial"), "TimeUp");
+}
+
+// The window's own sample is the same, and grows with a text it did not have.
+TEST_F(Game, TheWindowKeepsItsSampleAndGrowsItWithNewTexts) {
+    const std::string& kept = form->CoverageSample("DFKai-SB");
+    // The same characters as worked out afresh, in the order the texts came.
+    const auto sorted = [](std::string s) {
+        std::sort(s.begin(), s.end());
+        return s;
+    };
+    EXPECT_EQ(sorted(kept), sorted(ui::CoverageSample(*form, "DFKai-SB")));
+    EXPECT_EQ(&kept, &form->CoverageSample("DFKai-SB")) << "worked out once";
+    form->txtInstruction->SetText("新字");
+    EXPECT_NE(kept.find("新"), std::string::npos);
+    EXPECT_NE(kept.find("字"), std::string::npos);
+    EXPECT_EQ(form->CoverageSample("Arial"), "TimeUp") << "another family's is its own";
+    form->btnStart->SetText("Go");
+    EXPECT_NE(kept.find("G"), std::string::npos) << "the button's text, in the same family";
+    EXPECT_EQ(kept.find(" "), std::string::npos);
 }
 
 struct CharactersCase {
