@@ -113,11 +113,18 @@ icons:
 	$(call install_missing,$(ICON_PACKAGES))
 	desktop/icons/render.sh
 
-# clang-tidy, cppcheck and clang-format alone (make test runs them too).
-lint: test-deps
+# clang-tidy, cppcheck and clang-format alone, on every host (make test runs them too).
+# Each tree is built first: the lint reads its compile commands and generated headers.
+lint: test-deps windows-test-deps web-test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_TESTS=ON -DPELORIN_WERROR=ON \
 		-DPELORIN_LINT=ON
 	ctest --test-dir $(BUILD) -L lint --output-on-failure
+	$(WIN_CMAKE) -DPELORIN_WERROR=ON -DPELORIN_LINT=ON
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	ctest --test-dir $(WIN_BUILD) -L lint --output-on-failure
+	$(WEB_CMAKE) -DPELORIN_TESTS=ON
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	ctest --test-dir $(WEB_BUILD) -L lint --output-on-failure
 
 # `make pictures`: the PNGs in Brizzam_Image/ rendered again from their SVG sources, at
 # one and at two pixels per DP. The build never needs this: the PNGs are kept in the
@@ -176,6 +183,8 @@ WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools g++ \
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine wine64 fonts-wine libxrender1 libxrandr2 \
 	libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3 xvfb openbox x11-utils wmctrl \
 	fonts-arphic-ukai fonts-liberation2
+# The lint of the Win32 host.
+WINDOWS_TEST_PACKAGES += clang-tidy cppcheck
 WIN_CMAKE := cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	-DCMAKE_BUILD_TYPE=Release -DPELORIN_QT=OFF -DPELORIN_TESTS=OFF
 
@@ -202,7 +211,8 @@ WINDOW_HARNESS := $(abspath $(BUILD))/tests/window/window_tests
 windows-tests: windows-test-deps test-deps
 	$(WINDOW_HARNESS_CMAKE)
 	cmake --build $(BUILD) -j $(JOBS) --target window_tests
-	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=ON -DPELORIN_WERROR=ON -DPELORIN_WINDOW_HARNESS=$(WINDOW_HARNESS)
+	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=ON -DPELORIN_WERROR=ON -DPELORIN_LINT=ON \
+		-DPELORIN_WINDOW_HARNESS=$(WINDOW_HARNESS)
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	$(call run_tests,$(WIN_BUILD))
 
@@ -229,6 +239,8 @@ WEB_PACKAGES := cmake make emscripten python3 g++ $(FONT_BUILD_PACKAGES) python3
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium nodejs fonts-arphic-ukai fonts-liberation2
 # The faces test's bare device has no face but DejaVu.
 WEB_TEST_PACKAGES += fonts-dejavu-core
+# The lint of the web host.
+WEB_TEST_PACKAGES += clang-tidy cppcheck
 # Emscripten's JavaScript optimizer loads acorn from Debian's own Node.js modules.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 WEB_CMAKE := $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \

@@ -49,16 +49,18 @@ echo
     "bare X window" "bare X window" "exec '$build/bench/bench_bare_x_window'"
 
 # Start-up as a teacher sees it: from launch to the window's settled picture on screen,
-# in turns with a bare Qt window of the same size.
+# in turns with a bare Qt window of the same size, which shows nothing: how much showing
+# the scene costs at all, without a target.
 echo
 "$build/bench/pelorin_startup_probe" "${PELORIN_STARTUP_LAUNCHES:-10}" \
     "program (Qt)" "Sovrati" "exec '$build/prj_Pelorin'" \
-    "bare Qt window" "bench_bare_window" "exec '$build/bench/bench_bare_window' --stay"
+    "bare Qt window" "bench_bare_window" "exec '$build/bench/bench_bare_window' --stay" \
+    --no-target
 
-# And in turns with the same start scene drawn in plain Qt: how much of the difference
-# is the scene's own, and how much the program's.
+# And in turns with the same start scene drawn in plain Qt, which the target is set
+# against: what the program adds to showing that scene.
 echo
 "$build/bench/pelorin_startup_probe" "${PELORIN_STARTUP_LAUNCHES:-10}" \
     "program (Qt)" "Sovrati" "exec '$build/prj_Pelorin'" \
     "plain-Qt scene" "bench_bare_scene_window" \
-    "exec '$build/bench/bench_bare_scene_window' --stay" --no-target
+    "exec '$build/bench/bench_bare_scene_window' --stay"

@@ -81,76 +81,10 @@ add_custom_command(OUTPUT ${PELORIN_RELEASE_ZIP}
     COMMENT "Packing ${PELORIN_RELEASE}.zip" VERBATIM)
 add_custom_target(pelorin_release_zip ALL DEPENDS ${PELORIN_RELEASE_ZIP})
 
-# What the zip holds, checked on the build machine (no Wine needed).
+# The Windows tree's tests (the release zip, the program under Wine, lint) and its
+# benchmarks, each beside its sources.
 if(CMAKE_HOST_UNIX)
     enable_testing()
-    add_test(NAME release_zip
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/win32/release_zip_test.sh ${PELORIN_RELEASE_ZIP}
-                $<TARGET_FILE:prj_Pelorin> ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+    add_subdirectory(tests/win32)
 endif()
-
-# The program under Wine, in a virtual X server with a window manager, clicked and
-# checked by its pixels: the window tests of the Linux tree (tests/window), which this
-# tree cannot build, drive it with their Wine launcher. The Makefile builds them there
-# and names the binary here. The Wine prefix is made once, before the tests that use it.
-option(PELORIN_WINE_TESTS "Test the Windows program under Wine (Linux build machines)" OFF)
-if(PELORIN_WINE_TESTS AND CMAKE_HOST_UNIX)
-    enable_testing()
-    set(PELORIN_WINDOW_HARNESS "" CACHE FILEPATH
-        "window_tests of a Linux build (tests/window), which drives the program under Wine")
-    if(NOT EXISTS "${PELORIN_WINDOW_HARNESS}")
-        message(FATAL_ERROR "PELORIN_WINE_TESTS needs PELORIN_WINDOW_HARNESS: the window_tests "
-                            "binary of a Linux build with PELORIN_TESTS=ON (make test-windows "
-                            "builds one)")
-    endif()
-    set(WINE_WORK ${CMAKE_CURRENT_BINARY_DIR}/wine-test)
-    set(WINE_HARNESS ${PELORIN_WINDOW_HARNESS} --launcher=wine --exe=$<TARGET_FILE:prj_Pelorin>
-        --wine-work=${WINE_WORK})
-    add_test(NAME wine_prefix COMMAND ${WINE_HARNESS} --prepare-wine-prefix)
-    set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
-    # Programs that draw into bitmaps under Wine and check them: no display needed.
-    function(add_wine_bitmap_test name source)
-        add_executable(${name}_test ${source})
-        target_link_libraries(${name}_test PRIVATE pelorin_game pelorin_win32
-            pelorin_win32_runtime pelorin_warnings)
-        add_test(NAME wine_${name} COMMAND ${CMAKE_COMMAND} -E env
-                 WINEPREFIX=${WINE_WORK}/prefix WINEDEBUG=-all
-                 WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
-                 wine $<TARGET_FILE:${name}_test>)
-        set_tests_properties(wine_${name} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
-    endfunction()
-    # The painter's pies and pictures, and the faces the program carries drawing the button.
-    add_wine_bitmap_test(pie_render tests/win32/PieRenderTest.cpp)
-    add_wine_bitmap_test(picture_render tests/win32/PictureRenderTest.cpp)
-    add_wine_bitmap_test(embedded_font tests/win32/EmbeddedFontTest.cpp)
-    # The window's back buffer painted partly with plain GDI, against GDI+ alone.
-    add_wine_bitmap_test(device_paint tests/win32/DevicePaintTest.cpp)
-    # The window tests that hold for both programs: the start scene, a round, closing, a
-    # session without a window manager, the keyboard, and screens the window does not fit
-    # at their scale, which the prefix is set to.
-    foreach(scenario "start_scene|StartScene.*" "round|Round.*" "close|GameWindow.Closing*"
-            "kiosk|Kiosk.*" "keyboard|Keyboard.*:HeldKey.*" "scale|Desktops/Scale.*")
-        string(REPLACE "|" ";" scenario "${scenario}")
-        list(GET scenario 0 name)
-        list(GET scenario 1 filter)
-        add_test(NAME wine_${name} COMMAND ${WINE_HARNESS} --gtest_filter=${filter})
-        # Each brings its own X display; the prefix's Wine server is one for all, and
-        # each test ends it when its program ends: never two at once.
-        set_tests_properties(wine_${name} PROPERTIES FIXTURES_REQUIRED wine_prefix
-                             RESOURCE_LOCK wine_server TIMEOUT 300
-                             ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
-    endforeach()
-endif()
-
-# Timer accuracy and start-up time of the real program on this host; prints figures
-# (bench/win32/run_under_wine.sh runs it under Wine).
-add_executable(win32_timer_bench bench/win32/TimerBench.cpp ui/win32/PlatformHost.cpp)
-target_link_libraries(win32_timer_bench PRIVATE pelorin_game pelorin_win32 pelorin_win32_runtime
-    pelorin_warnings)
-
-# The screen probe's baseline under Wine: a bare Win32 window that draws a round at the
-# game's deadlines with plain GDI (bench/win32/run_under_wine.sh runs both).
-add_executable(bench_bare_win32_window WIN32 bench/win32/BareWindow.cpp Rounds.cpp)
-target_include_directories(bench_bare_win32_window PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(bench_bare_win32_window PRIVATE pelorin_win32_runtime pelorin_warnings)
-target_link_options(bench_bare_win32_window PRIVATE -municode)
+add_subdirectory(bench/win32)

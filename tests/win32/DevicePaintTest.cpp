@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BrizzamImages.h"
+#include "WineCheck.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
@@ -24,7 +25,6 @@
 #include "ui/VirtualClock.h"
 #include "ui/win32/Dib.h"
 #include "ui/win32/FontResolver.h"
-#include "ui/win32/GdiplusSession.h"
 #include "ui/win32/ScenePainter.h"
 #include "ui/win32/ThemeMetrics.h"
 
@@ -88,21 +88,9 @@ void BlendPictures(ui::PaintPlan& plan) {
     }
 }
 
-int failed = 0;
-
-void Check(bool ok, const char* what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
-    failed += ok ? 0 : 1;
-}
-
 }  // namespace
 
-int main() {
-    const ui::win32::GdiplusSession gdiplus;
-    if (!gdiplus.Ok()) {
-        std::puts("GDI+ did not start");
-        return 1;
-    }
+void RunChecks() {
     ui::VirtualClock clock;
     ui::TApplication app(clock, 1);
     ui::TForm* form = nullptr;
@@ -231,6 +219,4 @@ int main() {
             Check(apart == 0, "the hand kept over a board of another colour looks blended");
         }
     }
-    std::printf("%d passed, %d failed\n", failed == 0 ? 1 : 0, failed == 0 ? 0 : 1);
-    return failed == 0 ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "WineCheck.h"
 #include "ufPelorin.h"
 #include "ui/Application.h"
 #include "ui/EmbeddedFonts.h"
@@ -18,23 +19,10 @@
 #include "ui/TextLayout.h"
 #include "ui/VirtualClock.h"
 #include "ui/win32/FontResolver.h"
-#include "ui/win32/GdiplusSession.h"
 #include "ui/win32/ScenePainter.h"
 #include "ui/win32/ThemeMetrics.h"
 
 namespace {
-
-int failures = 0;
-int passes = 0;
-
-void Check(bool ok, const std::string& what) {
-    if (ok) {
-        ++passes;
-    } else {
-        ++failures;
-        std::printf("FAILED: %s\n", what.c_str());
-    }
-}
 
 // Rows of `area` where the two bitmaps differ, as bands of consecutive rows.
 std::vector<std::pair<int, int>> InkBands(Gdiplus::Bitmap& a, Gdiplus::Bitmap& b,
@@ -65,12 +53,7 @@ std::vector<std::pair<int, int>> InkBands(Gdiplus::Bitmap& a, Gdiplus::Bitmap& b
 
 }  // namespace
 
-int main() {
-    const ui::win32::GdiplusSession gdiplus;
-    if (!gdiplus.Ok()) {
-        std::puts("GDI+ did not start");
-        return 1;
-    }
+void RunChecks() {
     ui::win32::FontResolver fonts;
     ui::TextLayout layout(fonts);
     ui::ScenePlanner planner(layout);
@@ -150,6 +133,4 @@ int main() {
                                    " pixels differ from boxes)");
 
     std::printf("kai font: %s\n", kai.c_str());
-    std::printf("%d passed, %d failed\n", passes, failures);
-    return failures == 0 ? 0 : 1;
 }

@@ -134,7 +134,7 @@ void ScenePainter::Prefetch(const std::vector<PictureDraw>& pictures, qreal rati
         if (size.isEmpty() || (entry.device == size && entry.ratio == ratio)) continue;
         entry.device = size;
         entry.ratio = ratio;
-        entry.over.clear();
+        entry.over.Clear();
         entry.image = QImage();
         // QImage is reentrant: decoding and shrinking need nothing of the GUI thread.
         entry.pending = std::async(std::launch::async, &ScenePainter::Shrunk,
@@ -168,7 +168,7 @@ const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels, 
         entry.device = devicePixels;
         entry.ratio = ratio;
         entry.pending = {};
-        entry.over.clear();
+        entry.over.Clear();
         entry.image = Shrunk(picture, devicePixels, ratio);
     }
     if (entry.pending.valid()) {
@@ -176,18 +176,8 @@ const QImage& ScenePainter::Scaled(const TPicture& picture, QSize devicePixels, 
         entry.pending = {};
     }
     if (backdrop == claNull || entry.image.isNull()) return entry.image;
-    auto over = std::find_if(entry.over.begin(), entry.over.end(),
-                             [backdrop](const auto& kept) { return kept.first == backdrop; });
-    if (over == entry.over.end()) {
-        // The board and the frame; a third colour takes the place of the one shown
-        // longest ago.
-        constexpr std::size_t keptBackdrops = 2;
-        if (entry.over.size() >= keptBackdrops) entry.over.pop_back();
-        entry.over.emplace_back(backdrop, Flattened(entry.image, backdrop));
-        over = std::prev(entry.over.end());
-    }
-    std::rotate(entry.over.begin(), over, std::next(over));
-    return entry.over.front().second;
+    if (const QImage* over = entry.over.Find(backdrop)) return *over;
+    return entry.over.Insert(backdrop, Flattened(entry.image, backdrop));
 }
 
 void ScenePainter::Draw(QPainter& p, const PictureDraw& picture) {
@@ -210,10 +200,7 @@ void ScenePainter::Draw(QPainter& p, const PictureDraw& picture) {
 // ascent below the origin the run is drawn at.
 const ScenePainter::ShapedLine& ScenePainter::Shaped(const TextLine& line) {
     std::string key = line.Font.Face + '/' + std::to_string(line.Font.Size) + '/' + line.Text;
-    if (auto it = lines_.find(key); it != lines_.end()) return it->second;
-    // Texts change rarely; a program that showed ever new ones keeps only the recent.
-    constexpr std::size_t keptLines = 256;
-    if (lines_.size() >= keptLines) lines_.clear();
+    if (const ShapedLine* kept = lines_.Find(key)) return *kept;
     const QString text = QString::fromStdString(line.Text);
     QTextLayout layout(text, fonts_.Font(line.Font));
     layout.setCacheEnabled(true);
@@ -225,7 +212,7 @@ const ScenePainter::ShapedLine& ScenePainter::Shaped(const TextLine& line) {
         shaped.runs = layout.glyphRuns();
         shaped.ascent = laid.ascent();
     }
-    return lines_.emplace(std::move(key), std::move(shaped)).first->second;
+    return lines_.Insert(std::move(key), std::move(shaped));
 }
 
 void ScenePainter::Draw(QPainter& p, const TextLine& line) {
@@ -249,10 +236,8 @@ void ScenePainter::Draw(QPainter& p, const ButtonPanel& button, const QWidget* w
     const qreal ratio = deviceRatio * world.m11();
     const QStyle* style = StyleMetrics::StyleOf(widget);
     const qint64 palette = (widget ? widget->palette() : QApplication::palette()).cacheKey();
-    auto cached = std::find_if(panels_.begin(), panels_.end(), [&](const PanelEntry& entry) {
-        return entry.deviceRatio == deviceRatio && entry.scale == world.m11() &&
-               entry.style == style && entry.palette == palette && entry.panel == button;
-    });
+    PanelKey key{button, deviceRatio, world.m11(), style, palette};
+    const QImage* cached = panels_.Find(key);
     // The device pixels the panel can touch, on the device's own grid, so that the
     // copy lands pixel for pixel where the style would have drawn.
     const RectF reach = PaintedBounds(button);
@@ -260,11 +245,7 @@ void ScenePainter::Draw(QPainter& p, const ButtonPanel& button, const QWidget* w
         QRectF(reach.Left * ratio, reach.Top * ratio, reach.Width * ratio, reach.Height * ratio)
             .toAlignedRect();
     if (device.isEmpty()) return;
-    if (cached == panels_.end()) {
-        // The few looks of a window's buttons: pressed or not, active or not, focused
-        // or not.
-        constexpr std::size_t keptPanels = 16;
-        if (panels_.size() >= keptPanels) panels_.erase(panels_.begin());
+    if (!cached) {
         QImage image(device.size(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(deviceRatio);
         image.fill(Qt::transparent);
@@ -274,13 +255,20 @@ void ScenePainter::Draw(QPainter& p, const ButtonPanel& button, const QWidget* w
         panel.scale(world.m11(), world.m11());
         DrawPanel(panel, button, widget);
         panel.end();
-        panels_.push_back({button, deviceRatio, world.m11(), style, palette, std::move(image)});
-        cached = std::prev(panels_.end());
+        cached = &panels_.Insert(std::move(key), std::move(image));
     }
     p.save();
     p.resetTransform();
-    p.drawImage(QPointF(device.x() / deviceRatio, device.y() / deviceRatio), cached->image);
+    p.drawImage(QPointF(device.x() / deviceRatio, device.y() / deviceRatio), *cached);
     p.restore();
+}
+
+std::size_t ScenePainter::PanelHash::operator()(const PanelKey& key) const {
+    const RectF& box = key.panel.Box;
+    std::size_t hash = std::hash<float>{}(box.Left) ^ (std::hash<float>{}(box.Top) << 1U) ^
+                       (std::hash<qreal>{}(key.deviceRatio * key.scale) << 2U);
+    return hash ^ ((key.panel.Pressed ? 1U : 0U) | (key.panel.Active ? 2U : 0U) |
+                   (key.panel.Focused ? 4U : 0U));
 }
 
 void ScenePainter::DrawPanel(QPainter& p, const ButtonPanel& button, const QWidget* widget) {

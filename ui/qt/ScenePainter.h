@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QGlyphRun>
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <future>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "../PaintPlan.h"
+#include "../RecurringCache.h"
 #include "FontResolver.h"
 
 class QPainter;
@@ -69,27 +69,33 @@ private:
         QImage image;  // shrunk to `device`
         // The same, still being made on another thread.
         std::shared_future<QImage> pending;
-        // The same drawn over the last backdrops it was shown on, the latest first: the
-        // board, and the frame a click puts behind it.
-        std::vector<std::pair<TAlphaColor, QImage>> over;
+        // The same drawn over the last backdrops it was shown on: the board, and the
+        // frame a click puts behind it; a third colour takes the place of the one shown
+        // longest ago.
+        RecurringCache<TAlphaColor, QImage> over{2};
     };
     [[nodiscard]] static QImage Shrunk(const TPicture& picture, QSize devicePixels, qreal ratio);
     [[nodiscard]] static QImage Flattened(const QImage& image, TAlphaColor backdrop);
-    QHash<const void*, PictureEntry> pictures_;
+    std::unordered_map<const void*, PictureEntry> pictures_;
     // Text shaped once, by face and text: shaping, with the search of the fallback
-    // faces for every character, cost more than drawing the glyphs themselves.
-    std::unordered_map<std::string, ShapedLine> lines_;
+    // faces for every character, cost more than drawing the glyphs themselves. Texts
+    // change rarely; a program that showed ever new ones keeps the recent.
+    RecurringCache<std::string, ShapedLine> lines_{256};
     // Button panels drawn once per look, at a device ratio and a scale of the painter's
-    // own, by a style in a palette.
-    struct PanelEntry {
+    // own, by a style in a palette: the few looks of a window's buttons, pressed or
+    // not, active or not, focused or not.
+    struct PanelKey {
         ButtonPanel panel;
         qreal deviceRatio = 0;
         qreal scale = 0;
         const QStyle* style = nullptr;
         qint64 palette = 0;
-        QImage image;
+        friend bool operator==(const PanelKey&, const PanelKey&) = default;
     };
-    std::vector<PanelEntry> panels_;
+    struct PanelHash {
+        std::size_t operator()(const PanelKey& key) const;
+    };
+    RecurringCache<PanelKey, QImage, PanelHash> panels_{16};
 };
 
 }  // namespace ui::qt

@@ -43,9 +43,9 @@ private:
     [[nodiscard]] Panel AskLook(const RECT& box, bool pressed, HWND owner, UINT dpi);
 
     struct KnownLook {
-        RECT box;
-        bool pressed;
-        UINT dpi;
+        RECT box{};
+        bool pressed = false;
+        UINT dpi = 0;
         Panel panel;
     };
 

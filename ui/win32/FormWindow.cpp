@@ -227,10 +227,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYUP:
             form_.KeyUp(KeyFromWindowsCode(static_cast<unsigned>(wParam)), false);
             return 0;
-        case WM_KILLFOCUS:
-            // A held Space whose release goes to another window never becomes a click.
-            form_.CancelMouse();
-            break;
+        case WM_KILLFOCUS:  // a held Space whose release goes elsewhere never clicks
         case WM_CANCELMODE:
             form_.CancelMouse();
             break;

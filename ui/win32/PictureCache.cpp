@@ -103,22 +103,12 @@ const PictureCache::Pixels* PictureCache::ScaledPixels(const TPicture& picture, 
     ScaledEntry& entry = scaled_[&picture];
     if (!entry.dib && !MakePixels(*scaled, entry)) return nullptr;
     if (backdrop == claNull || entry.pixels.opaque) return &entry.pixels;
-    auto over = std::find_if(entry.over.begin(), entry.over.end(),
-                             [backdrop](const Over& kept) { return kept.backdrop == backdrop; });
-    if (over == entry.over.end()) {
-        OwnedBitmap flat = Flattened(entry.dib.get(), width, height, backdrop);
-        // Blended at each paint instead: the same pixels, only slower.
-        if (!flat) return &entry.pixels;
-        // The board and the frame; a third colour takes the place of the one shown
-        // longest ago.
-        constexpr std::size_t keptBackdrops = 2;
-        if (entry.over.size() >= keptBackdrops) entry.over.pop_back();
-        const Pixels pixels{flat.get(), width, height, true};
-        entry.over.push_back({backdrop, std::move(flat), pixels});
-        over = std::prev(entry.over.end());
-    }
-    std::rotate(entry.over.begin(), over, std::next(over));
-    return &entry.over.front().pixels;
+    if (const Over* over = entry.over.Find(backdrop)) return &over->pixels;
+    OwnedBitmap flat = Flattened(entry.dib.get(), width, height, backdrop);
+    // Blended at each paint instead: the same pixels, only slower.
+    if (!flat) return &entry.pixels;
+    const Pixels pixels{flat.get(), width, height, true};
+    return &entry.over.Insert(backdrop, Over{std::move(flat), pixels}).pixels;
 }
 
 bool PictureCache::MakePixels(Gdiplus::Bitmap& scaled, ScaledEntry& entry) {

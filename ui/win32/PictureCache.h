@@ -2,9 +2,9 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 
 #include "../Picture.h"
+#include "../RecurringCache.h"
 #include "../Types.h"
 #include "Dib.h"
 #include "GdiplusSession.h"
@@ -42,7 +42,6 @@ public:
 
 private:
     struct Over {
-        TAlphaColor backdrop = claNull;
         OwnedBitmap dib;
         Pixels pixels;
     };
@@ -53,9 +52,10 @@ private:
         // Made from `bitmap` when first asked for.
         OwnedBitmap dib;
         Pixels pixels;
-        // The same over the last backdrops it was shown on, the latest first: the board,
-        // and the frame a click puts behind it.
-        std::vector<Over> over;
+        // The same over the last backdrops it was shown on: the board, and the frame a
+        // click puts behind it; a third colour takes the place of the one shown longest
+        // ago.
+        RecurringCache<TAlphaColor, Over> over{2};
     };
     // The DIB of `entry.bitmap`, as it is: false when the system has no room for it.
     static bool MakePixels(Gdiplus::Bitmap& scaled, ScaledEntry& entry);

@@ -76,13 +76,8 @@ void ScenePainter::Paint(Gdiplus::Graphics& g, const PaintPlan& plan, const Pain
                 using Item = std::decay_t<decltype(item)>;
                 if constexpr (std::is_same_v<Item, StrokeRectangle>) {
                     Draw(g, item, plan.Clip, target);
-                } else if constexpr (std::is_same_v<Item, TextLine>) {
-                    if (target.device) {
-                        DrawOnDevice(item, target);
-                    } else {
-                        Draw(g, item);
-                    }
-                } else if constexpr (std::is_same_v<Item, WedgeShape>) {
+                } else if constexpr (std::is_same_v<Item, TextLine> ||
+                                     std::is_same_v<Item, WedgeShape>) {
                     if (target.device) {
                         DrawOnDevice(item, target);
                     } else {
@@ -258,20 +253,9 @@ void ScenePainter::Blit(const PictureCache::Pixels& source, const RECT& from, PO
 
 const ScenePainter::RenderedLine* ScenePainter::Rendered(const TextLine& line, float scale) {
     LineKey key{line.Text, line.Font.Face, line.Font.Size, line.Color, scale};
-    if (auto it = lines_.find(key); it != lines_.end()) {
-        it->second.lastUse = ++lineUses_;
-        return it->second.pixels.bitmap ? &it->second : nullptr;
-    }
-    // The labels of a few scenes, each at the sizes the window has had.
-    constexpr std::size_t mostKept = 64;
-    if (lines_.size() >= mostKept) {
-        const auto oldest = std::min_element(
-            lines_.begin(), lines_.end(),
-            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-        lines_.erase(oldest);
-    }
-    RenderedLine& rendered = lines_[key];
-    rendered.lastUse = ++lineUses_;
+    if (const RenderedLine* kept = lines_.Find(key)) return kept->pixels.bitmap ? kept : nullptr;
+    // Kept even when it draws nothing, so that it is not rendered again to find out.
+    RenderedLine& rendered = lines_.Insert(std::move(key), RenderedLine{});
 
     // Room around the line's box for what its glyphs reach beyond it.
     const int margin = static_cast<int>(std::ceil(line.Font.Size * scale / 2)) + 2;
@@ -318,6 +302,12 @@ const ScenePainter::RenderedLine* ScenePainter::Rendered(const TextLine& line, f
     rendered.ink = ink;
     rendered.offset = {ink.left - margin, ink.top - margin};
     return &rendered;
+}
+
+std::size_t ScenePainter::LineHash::operator()(const LineKey& key) const {
+    return std::hash<std::string>{}(std::get<0>(key)) ^
+           (std::hash<std::string>{}(std::get<1>(key)) << 1U) ^
+           (std::hash<float>{}(std::get<2>(key) * std::get<4>(key)) << 2U) ^ std::get<3>(key);
 }
 
 void ScenePainter::DrawOnDevice(const TextLine& line, const PaintTarget& target) {

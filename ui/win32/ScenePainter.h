@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <tuple>
 
@@ -68,10 +67,12 @@ private:
         // The inked pixels, and where they sit from the line's origin.
         RECT ink{};
         POINT offset{};
-        unsigned long long lastUse = 0;
     };
     // Text, face, size, colour and scale: all a line's pixels depend on.
     using LineKey = std::tuple<std::string, std::string, float, TAlphaColor, float>;
+    struct LineHash {
+        std::size_t operator()(const LineKey& key) const;
+    };
     [[nodiscard]] const RenderedLine* Rendered(const TextLine& line, float scale);
     void DrawOnDevice(const TextLine& line, const PaintTarget& target);
 
@@ -97,8 +98,8 @@ private:
     ButtonPainter buttons_;
     // Holds a source bitmap for GDI to copy from; made once.
     HDC sourceDc_ = nullptr;
-    std::map<LineKey, RenderedLine> lines_;
-    unsigned long long lineUses_ = 0;
+    // The labels of a few scenes, each at the sizes the window has had.
+    RecurringCache<LineKey, RenderedLine, LineHash> lines_{64};
     // The countdown's frames each come once, the full circle every round, a few
     // hundred frames apart: 1024 remembered are the frames of a round of 17 seconds.
     RecurringCache<WedgeKey, RenderedWedge, WedgeHash> wedges_{2, 2, 1024};

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <optional>
 
+#include "Clock.h"
 #include "ProbeLayout.h"
 #include "Rounds.h"
 
@@ -22,13 +23,8 @@ namespace {
 
 using namespace bench::probe;
 
-std::int64_t NowNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
-}
-
-constexpr std::int64_t msNs = 1'000'000;
+using bench::msNs;
+using bench::NowNs;
 
 struct Round {
     bool started = false;

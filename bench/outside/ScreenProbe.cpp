@@ -211,7 +211,9 @@ std::string Counted(std::size_t timed, const std::string& what, int untimed) {
 }
 
 // On time as the baseline is: a median within 1.5 times its own and half a
-// millisecond, nothing past 3 ms.
+// millisecond, and the largest within 1.5 times its largest and a millisecond. The
+// largest is judged against the baseline of the same run, not as a fixed figure: on a
+// shared machine the bare window's own largest moves by several milliseconds.
 bench::Result Versus(const std::string& figure, const std::vector<double>& ms,
                      const std::vector<double>& base, int untimed) {
     const double m = bench::Median(ms);
@@ -219,8 +221,9 @@ bench::Result Versus(const std::string& figure, const std::vector<double>& ms,
     const double ratio = b > 0 ? m / b : 0;
     return {figure,
             Spread(ms) + "; ratio " + bench::Fixed(ratio, 2) + " to median " + bench::Fixed(b, 2) +
-                " ms",
-            "median <= 1.5 x bare + 0.5 ms, max <= 3 ms", m <= 1.5 * b + 0.5 && bench::Max(ms) <= 3,
+                " ms, max " + bench::Fixed(bench::Max(base), 2) + " ms",
+            "median <= 1.5 x bare + 0.5 ms, max <= 1.5 x bare max + 1 ms",
+            m <= 1.5 * b + 0.5 && bench::Max(ms) <= 1.5 * bench::Max(base) + 1,
             Counted(ms.size(), "rounds", untimed)};
 }
 

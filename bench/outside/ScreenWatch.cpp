@@ -10,7 +10,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+
+#include "Spawn.h"
 
 namespace bench::watch {
 
@@ -70,19 +71,6 @@ std::optional<Window> FindUnder(Display* display, Window parent, const std::stri
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
-
-std::int64_t NowNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
-}
-
-void SleepUntil(std::int64_t ns) {
-    const timespec t{static_cast<time_t>(ns / 1'000'000'000),
-                     static_cast<long>(ns % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) != 0) {
-    }
-}
 
 Display* OpenProbeDisplay() {
     Display* display = XOpenDisplay(nullptr);
@@ -152,15 +140,8 @@ Origin ClientOrigin(Display* display, Window window) {
     return o;
 }
 
-Target::Target(const std::string& command) {
-    pid_ = fork();
-    if (pid_ == 0) {
-        setpgid(0, 0);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    setpgid(pid_, pid_);
-}
+Target::Target(const std::string& command)
+    : pid_(Spawn({"/bin/sh", "-c", command}, false, true).pid) {}
 
 Target::~Target() {
     if (pid_ <= 0) return;

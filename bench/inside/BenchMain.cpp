@@ -120,30 +120,38 @@ void AddLiveResults(const bench::LiveFigures& f, std::vector<Result>& results) {
                        f.idleNothingPending && f.idleCpuMs <= 5 && f.idlePaints == 0, "1 run"});
 }
 
-// Against the bare window the targets hold; against the same scene in plain Qt the
-// figures only say how much of the difference is the scene's and how much the program's.
-void AddStartupResults(const bench::StartupFigures& f, const std::string& against, bool targeted,
-                       std::vector<Result>& results) {
+// A ratio's limit, where it has one: the text the table shows and the test it makes.
+struct RatioLimit {
+    double most = 0;  // 0: none
+    [[nodiscard]] std::string Text() const {
+        return most > 0 ? "ratio <= " + Fixed(most, 2) : "none";
+    }
+    [[nodiscard]] bool Met(double ratio) const { return most <= 0 || (ratio > 0 && ratio <= most); }
+};
+
+// Start-up is judged against the same scene in plain Qt, memory against the bare
+// window; the other figure of each race only says how much of the difference showing
+// the scene costs at all.
+void AddStartupResults(const bench::StartupFigures& f, const std::string& against,
+                       RatioLimit startup, RatioLimit memory, std::vector<Result>& results) {
     const double program = bench::Median(f.programMs);
     const double baseline = bench::Median(f.baselineMs);
     const double ratio = baseline > 0 ? program / baseline : 0;
     const std::string runs = std::to_string(f.programMs.size()) + " + " +
                              std::to_string(f.baselineMs.size()) + " launches" +
                              (f.failures ? ", " + std::to_string(f.failures) + " failed" : "");
-    const std::string suffix = targeted ? "" : ", against " + against;
+    const std::string suffix = ", against " + against;
     results.push_back({"start-up" + suffix,
                        "median " + Fixed(program, 1) + " ms vs " + against + " " +
                            Fixed(baseline, 1) + " ms: ratio " + Fixed(ratio, 2),
-                       targeted ? "ratio <= 1.15" : "none", ratio > 0 && ratio <= 1.15, runs,
-                       !targeted});
+                       startup.Text(), startup.Met(ratio), runs, startup.most <= 0});
     const double programKb = bench::Median(f.programKb);
     const double baselineKb = bench::Median(f.baselineKb);
     const double memoryRatio = baselineKb > 0 ? programKb / baselineKb : 0;
     results.push_back({"memory" + suffix,
                        "median " + Fixed(programKb / 1024, 1) + " MB vs " + against + " " +
                            Fixed(baselineKb / 1024, 1) + " MB: ratio " + Fixed(memoryRatio, 2),
-                       targeted ? "ratio <= 1.25" : "none", memoryRatio > 0 && memoryRatio <= 1.25,
-                       runs, !targeted});
+                       memory.Text(), memory.Met(memoryRatio), runs, memory.most <= 0});
 }
 
 void AddLongPlayResults(const bench::LongPlayFigures& f, std::vector<Result>& results) {
@@ -197,12 +205,12 @@ int main(int argc, char** argv) {
     Progress("racing start-up against a bare Qt window");
     AddStartupResults(bench::RaceStartup(folder + "bench_prj_Pelorin", folder + "bench_bare_window",
                                          options.launches, environment),
-                      "bare Qt", true, results);
+                      "bare Qt", RatioLimit{}, RatioLimit{1.25}, results);
     Progress("racing start-up against the same scene drawn in plain Qt");
     AddStartupResults(
         bench::RaceStartup(folder + "bench_prj_Pelorin", folder + "bench_bare_scene_window",
                            options.launches, environment),
-        "plain-Qt scene", false, results);
+        "plain-Qt scene", RatioLimit{1.05}, RatioLimit{}, results);
 
     Progress("playing long on the virtual clock");
     AddLongPlayResults(bench::PlayLong(options.longRounds, options.longBlock), results);

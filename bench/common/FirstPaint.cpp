@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "Clock.h"
 #include "ProcessProbe.h"
 
 namespace bench {
@@ -28,8 +29,7 @@ void ReportFirstPaintLater(std::chrono::nanoseconds paintEnd) {
 void FirstPaintOnce::Painted() {
     if (!pending_) return;
     pending_ = false;
-    ReportFirstPaintLater(std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch()));
+    ReportFirstPaintLater(std::chrono::nanoseconds(NowNs()));
 }
 
 std::optional<FirstPaint> ParseFirstPaint(const std::string& line) {

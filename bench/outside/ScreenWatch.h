@@ -1,7 +1,7 @@
 #pragma once
 
-// What the probes that watch the X server's screen from outside a program share: one
-// clock, boxes of the screen grabbed in shared memory, a program's window found by its
+// What the probes that watch the X server's screen from outside a program share: the
+// benchmarks' clock, boxes of the screen grabbed in shared memory, a program's window found by its
 // title, and the program started and stopped as a shell command.
 
 #include <X11/Xlib.h>
@@ -13,16 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "Clock.h"
 #include "ProbeLayout.h"
 
 namespace bench::watch {
 
-inline constexpr std::int64_t msNs = 1'000'000;
-
-// The monotonic clock, in nanoseconds.
-[[nodiscard]] std::int64_t NowNs();
-void SleepUntil(std::int64_t ns);
-[[nodiscard]] inline double Ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
+using bench::Ms;
+using bench::msNs;
+using bench::NowNs;
+using bench::SleepUntil;
 
 // The display, with errors about windows that went while the probe looked at them
 // ignored; nullptr, said on stderr, without XTEST and MIT-SHM.

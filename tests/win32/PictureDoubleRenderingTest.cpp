@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BrizzamImages.h"
+#include "WineCheck.h"
 #include "ui/Application.h"
 #include "ui/Geometry.h"
 #include "ui/Image.h"
@@ -15,7 +16,6 @@
 #include "ui/TextLayout.h"
 #include "ui/VirtualClock.h"
 #include "ui/win32/FontResolver.h"
-#include "ui/win32/GdiplusSession.h"
 #include "ui/win32/ScenePainter.h"
 #include "ui/win32/ThemeMetrics.h"
 
@@ -120,21 +120,9 @@ Pixels Paint(const ui::TPicture& picture, float scale) {
     return Read(bitmap, HandPixels(picture, scale));
 }
 
-int failed = 0;
-
-void Check(bool ok, const char* what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
-    failed += ok ? 0 : 1;
-}
-
 }  // namespace
 
-int main() {
-    const ui::win32::GdiplusSession gdiplus;
-    if (!gdiplus.Ok()) {
-        std::puts("GDI+ did not start");
-        return 1;
-    }
+void RunChecks() {
     // The hand as it was before it had a double rendering: the same PNG alone.
     const ui::TPicture single{"single", images::LeftHandUp.Data, images::LeftHandUp.Size};
 
@@ -186,7 +174,4 @@ int main() {
                 native.height, off);
     Check(native.width == 570 && native.height == 538 && off < 570 * 538 / 200,
           "the double rendering pixel for pixel");
-
-    std::printf("%d passed, %d failed\n", failed == 0 ? 1 : 0, failed == 0 ? 0 : 1);
-    return failed == 0 ? 0 : 1;
 }

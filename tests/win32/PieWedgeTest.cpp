@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "WineCheck.h"
 #include "ui/Application.h"
 #include "ui/Geometry.h"
 #include "ui/ScenePlanner.h"
@@ -16,7 +17,6 @@
 #include "ui/TextLayout.h"
 #include "ui/VirtualClock.h"
 #include "ui/win32/FontResolver.h"
-#include "ui/win32/GdiplusSession.h"
 #include "ui/win32/ScenePainter.h"
 #include "ui/win32/ThemeMetrics.h"
 
@@ -42,12 +42,7 @@ double DistanceToEdge(double a, double start, double sweep) {
 
 }  // namespace
 
-int main() {
-    const ui::win32::GdiplusSession gdiplus;
-    if (!gdiplus.Ok()) {
-        std::puts("GDI+ did not start");
-        return 1;
-    }
+void RunChecks() {
     ui::VirtualClock clock;
     ui::TApplication app(clock, 1);
     ui::TForm* form = nullptr;
@@ -120,7 +115,6 @@ int main() {
             }
         }
     }
-    std::printf("%zu sweeps, %d points checked, %d wrong\n", sweeps.size(), checked, wrong);
-    std::printf("%d passed, %d failed\n", wrong == 0 ? 1 : 0, wrong == 0 ? 0 : 1);
-    return wrong == 0 ? 0 : 1;
+    std::printf("%zu sweeps, %d points checked\n", sweeps.size(), checked);
+    Check(checked > 0 && wrong == 0, "every point of every sweep on its side of the wedge's edge");
 }

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "../ProbeLayout.h"
+#include "ProbeLayout.h"
 #include "Rounds.h"
 
 namespace {

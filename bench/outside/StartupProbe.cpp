@@ -1,13 +1,14 @@
 // Start-up as a teacher sees it: from launching a program to the first screen grab
 // that shows its window's client area as it settles, watched on the X server's screen
-// from outside. Launches a program and a baseline (a bare window of the same size) in
-// turns and prints both with their ratio.
+// from outside. Launches a program and a baseline (the same start scene drawn in plain
+// Qt) in turns and prints both with their ratio.
 //
 //   pelorin_startup_probe LAUNCHES NAME TITLE COMMAND BASE_NAME BASE_TITLE BASE_COMMAND
 //   [--no-target]
 //
-// --no-target: the baseline is not the one the target is set against (the same scene in
-// plain Qt rather than a bare window), so the ratio is printed without a verdict.
+// --no-target: the baseline is not the one the target is set against (a bare window
+// that shows nothing, rather than the same scene), so the ratio is printed without a
+// verdict.
 //
 // Each COMMAND is a shell command that opens a window whose title contains TITLE, at
 // least the game's client size; it is stopped once the window has settled. From the
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
         {{name + ": start-up on screen",
           spread(program) + " vs " + baseName + " " + spread(base) + ": ratio " +
               bench::Fixed(ratio, 2),
-          targeted ? "ratio <= 1.10" : "none", ratio <= 1.10,
+          targeted ? "ratio <= 1.05" : "none", ratio <= 1.05,
           std::to_string(program.size()) + " + " + std::to_string(base.size()) + " launches",
           !targeted}});
     if (failed > 0) std::fprintf(stderr, "probe: %d launches never settled\n", failed);

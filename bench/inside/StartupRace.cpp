@@ -1,14 +1,15 @@
 #include "StartupRace.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
+#include "Clock.h"
 #include "FirstPaint.h"
+#include "Spawn.h"
 
 namespace bench {
 
@@ -21,39 +22,17 @@ struct Launch {
 
 // Runs `path` until it reports its first paint; nothing when it does not.
 std::optional<Launch> LaunchOnce(const std::string& path, char* const* environment) {
-    int out[2];
-    if (pipe(out) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environment);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return std::nullopt;
-    }
-
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.find('\n') != std::string::npos) break;
-    }
-    close(out[0]);
+    const std::int64_t start = NowNs();
+    const Spawned child = Spawn({path}, true, false, environment);
+    if (child.pid < 0) return std::nullopt;
+    const std::string text = ReadOutput(child.output, true);
+    close(child.output);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(child.pid, &status, 0);
 
     const auto report = ParseFirstPaint(text);
     if (!report) return std::nullopt;
-    const auto elapsed = report->paintEnd - start.time_since_epoch();
-    return Launch{std::chrono::duration<double, std::milli>(elapsed).count(), report->residentKb};
+    return Launch{Ms(report->paintEnd.count() - start), report->residentKb};
 }
 
 }  // namespace
