@@ -28,6 +28,8 @@ public:
 
     // The alarm went off: runs what is due.
     void Rang();
+    // The next Rearm arms the alarm whatever it was armed for (a new alarm took over).
+    void Reset() { watch_.Fired(); }
     // Runs what is due, if anything is: for a loop that wakes for other reasons too.
     void RunDue();
     void Rearm();

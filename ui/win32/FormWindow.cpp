@@ -69,13 +69,12 @@ void FlushToScreen() { GdiFlush(); }
 FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
                        ScenePainter& painter, const DpiApi& dpi, PaintObserver* observer)
     : form_(form),
-      scheduler_(scheduler),
       painter_(painter),
       dpiApi_(dpi),
       // The back buffer is made afresh where its size changes: nothing is drawn over
       // what the window shows without being painted into it whole.
       presenter_(form, scheduler, planner, *this, observer, false),
-      modalWatch_(scheduler) {}
+      modalWake_(scheduler, static_cast<Alarm&>(*this)) {}
 
 FormWindow::~FormWindow() {
     if (window_) DestroyWindow(window_);
@@ -177,8 +176,7 @@ LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     }
     const LRESULT result = self->Handle(message, wParam, lParam);
     // Inside the system's modal loop this is the only place that sees an event go by.
-    std::optional<Nanos> next;
-    if (self->modalDepth_ > 0 && self->modalWatch_.Moved(next)) self->ArmModalTimer();
+    if (self->modalDepth_ > 0) self->modalWake_.Rearm();
     return result;
 }
 
@@ -279,8 +277,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam != modalTimerId) break;
             // A window timer repeats until it is set again: due or not, the next one
             // is set from the deadline as it stands after this tick.
-            modalWatch_.Fired();
-            scheduler_.RunDue();
+            modalWake_.Rang();
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -446,23 +443,20 @@ void FormWindow::Refit() {
 
 void FormWindow::EnterModal() {
     ++modalDepth_;
-    modalWatch_.Fired();
+    modalWake_.Reset();
 }
 
 void FormWindow::LeaveModal() {
     modalDepth_ = std::max(modalDepth_ - 1, 0);
-    if (modalDepth_ == 0) KillTimer(window_, modalTimerId);
+    if (modalDepth_ == 0) Disarm();
 }
 
-void FormWindow::ArmModalTimer() {
-    const auto deadline = scheduler_.NextDeadline();
-    if (!deadline) {
-        KillTimer(window_, modalTimerId);
-        return;
-    }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - scheduler_.Now());
+void FormWindow::Arm(Nanos delay) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(delay);
     const auto ms = std::clamp<long long>(left.count(), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     SetTimer(window_, modalTimerId, static_cast<UINT>(ms), nullptr);
 }
+
+void FormWindow::Disarm() { KillTimer(window_, modalTimerId); }
 
 }  // namespace ui::win32

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "../DeadlineWatch.h"
 #include "../Form.h"
 #include "../PaintObserver.h"
 #include "../Presenter.h"
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
+#include "../WakeUp.h"
 #include "BackBuffer.h"
 #include "DpiApi.h"
 #include "ScenePainter.h"
@@ -22,7 +22,7 @@ namespace ui::win32 {
 // form pointer input and activations. Where the framed window would not fit its
 // monitor's work area at that DPI, the whole scene is drawn smaller, by the largest
 // factor that lets it fit; the form still sees every length in DP.
-class FormWindow final : private PaintSurface {
+class FormWindow final : private PaintSurface, private Alarm {
 public:
     FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner, ScenePainter& painter,
                const DpiApi& dpi, PaintObserver* observer = nullptr);
@@ -89,14 +89,15 @@ private:
     // re-armed after each message the window handles while the loop runs.
     void EnterModal();
     void LeaveModal();
-    void ArmModalTimer();
+    // The coarse window timer, as the wake-up while the system's loop runs.
+    void Arm(Nanos delay) override;
+    void Disarm() override;
 
     TForm& form_;
-    Scheduler& scheduler_;
     ScenePainter& painter_;
     const DpiApi& dpiApi_;
     Presenter presenter_;
-    DeadlineWatch modalWatch_;
+    WakeUp modalWake_;
     HWND window_ = nullptr;
     UINT dpi_ = baseDpi;
     // The monitor the factor was worked out for.
