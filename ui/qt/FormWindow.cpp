@@ -125,11 +125,13 @@ void FormWindow::paintEvent(QPaintEvent* event) {
         }
     }
     // Over what the window shows, which is what the plan draws beneath them.
-    for (const Frame::Overlay* overlay : overlays) {
-        painter.resetTransform();
-        painter.setClipRect(ToQt(overlay->Box));
-        painter.scale(fit, fit);
-        painter_.Paint(painter, frame->Plan->Primitives[overlay->Index], this);
+    if (frame) {
+        for (const Frame::Overlay* overlay : overlays) {
+            painter.resetTransform();
+            painter.setClipRect(ToQt(overlay->Box));
+            painter.scale(fit, fit);
+            painter_.Paint(painter, frame->Plan->Primitives[overlay->Index], this);
+        }
     }
     painter.end();
     // Qt's X backing store sends a frame in shared memory and, before it paints over
