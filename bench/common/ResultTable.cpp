@@ -59,4 +59,6 @@ void PrintTable(const std::vector<Result>& results) {
     std::fflush(stdout);
 }
 
+std::string RatioLimit::Text() const { return most > 0 ? "ratio <= " + Fixed(most, 2) : "none"; }
+
 }  // namespace bench

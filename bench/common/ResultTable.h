@@ -17,6 +17,15 @@ struct Result {
     bool informational = false;
 };
 
+// A ratio's target, where it has one: the text the table shows and the test it makes,
+// in one value.
+struct RatioLimit {
+    double most = 0;  // 0: none, the figure is context only
+    [[nodiscard]] std::string Text() const;
+    [[nodiscard]] bool Met(double ratio) const { return most <= 0 || (ratio > 0 && ratio <= most); }
+    [[nodiscard]] bool IsContext() const { return most <= 0; }
+};
+
 // Prints the results as one Markdown table, so it can go into the README as it is.
 void PrintTable(const std::vector<Result>& results);
 

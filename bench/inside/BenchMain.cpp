@@ -21,6 +21,7 @@
 namespace {
 
 using bench::Fixed;
+using bench::RatioLimit;
 using bench::Result;
 
 // One frame at the usual display rate.
@@ -120,15 +121,6 @@ void AddLiveResults(const bench::LiveFigures& f, std::vector<Result>& results) {
                        f.idleNothingPending && f.idleCpuMs <= 5 && f.idlePaints == 0, "1 run"});
 }
 
-// A ratio's limit, where it has one: the text the table shows and the test it makes.
-struct RatioLimit {
-    double most = 0;  // 0: none
-    [[nodiscard]] std::string Text() const {
-        return most > 0 ? "ratio <= " + Fixed(most, 2) : "none";
-    }
-    [[nodiscard]] bool Met(double ratio) const { return most <= 0 || (ratio > 0 && ratio <= most); }
-};
-
 // Start-up is judged against the same scene in plain Qt, memory against the bare
 // window; the other figure of each race only says how much of the difference showing
 // the scene costs at all.
@@ -144,14 +136,14 @@ void AddStartupResults(const bench::StartupFigures& f, const std::string& agains
     results.push_back({"start-up" + suffix,
                        "median " + Fixed(program, 1) + " ms vs " + against + " " +
                            Fixed(baseline, 1) + " ms: ratio " + Fixed(ratio, 2),
-                       startup.Text(), startup.Met(ratio), runs, startup.most <= 0});
+                       startup.Text(), startup.Met(ratio), runs, startup.IsContext()});
     const double programKb = bench::Median(f.programKb);
     const double baselineKb = bench::Median(f.baselineKb);
     const double memoryRatio = baselineKb > 0 ? programKb / baselineKb : 0;
     results.push_back({"memory" + suffix,
                        "median " + Fixed(programKb / 1024, 1) + " MB vs " + against + " " +
                            Fixed(baselineKb / 1024, 1) + " MB: ratio " + Fixed(memoryRatio, 2),
-                       memory.Text(), memory.Met(memoryRatio), runs, memory.most <= 0});
+                       memory.Text(), memory.Met(memoryRatio), runs, memory.IsContext()});
 }
 
 void AddLongPlayResults(const bench::LongPlayFigures& f, std::vector<Result>& results) {

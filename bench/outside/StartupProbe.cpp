@@ -84,7 +84,8 @@ std::optional<double> LaunchOnce(Display* display, const std::string& title,
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool targeted = argc == 8;
+    // Against the same scene drawn in plain Qt.
+    const bench::RatioLimit limit{argc == 8 ? 1.05 : 0};
     if (argc != 8 && !(argc == 9 && std::string(argv[8]) == "--no-target")) {
         std::fprintf(stderr,
                      "usage: %s LAUNCHES NAME TITLE COMMAND BASE_NAME BASE_TITLE BASE_COMMAND "
@@ -127,9 +128,9 @@ int main(int argc, char** argv) {
         {{name + ": start-up on screen",
           spread(program) + " vs " + baseName + " " + spread(base) + ": ratio " +
               bench::Fixed(ratio, 2),
-          targeted ? "ratio <= 1.05" : "none", ratio <= 1.05,
+          limit.Text(), limit.Met(ratio),
           std::to_string(program.size()) + " + " + std::to_string(base.size()) + " launches",
-          !targeted}});
+          limit.IsContext()}});
     if (failed > 0) std::fprintf(stderr, "probe: %d launches never settled\n", failed);
     return 0;
 }
