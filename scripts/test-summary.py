@@ -4,8 +4,8 @@
 
     scripts/test-summary.py REPORT.xml [REPORT.xml ...]
 
-A report that is missing counts as one failed entry: its tree never got as far as
-running its tests, and a quiet gap must not read as success. An entry that did not run
+A report that is missing, or holds no test case, counts as one failed entry: its tree
+never got as far as running its tests, and a quiet gap must not read as success. An entry that did not run
 (disabled, skipped, not found) is not a pass either.
 """
 import sys
@@ -19,7 +19,12 @@ def count(path):
         print(f"{path}: no test report ({e})", file=sys.stderr)
         return 0, 1
     passed = failed = 0
-    for case in root.iter("testcase"):
+    cases = list(root.iter("testcase"))
+    if not cases:
+        # A tree whose report holds no test ran nothing: that is not a pass.
+        print(f"{path}: no test case in the report", file=sys.stderr)
+        return 0, 1
+    for case in cases:
         if case.get("status") == "run" and case.find("failure") is None:
             passed += 1
         else:

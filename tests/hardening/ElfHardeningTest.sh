@@ -45,7 +45,9 @@ units=$(readelf --debug-dump=info --dwarf-depth=1 "$program" 2>/dev/null |
          /DW_AT_name/ { sub(/.*\): /, ""); print $0 "\t" producer }' |
     grep -E "^($source_dir|$binary_dir)/")
 if [ -z "$units" ]; then
-    echo "note no debug information: the units' compile flags were not checked"
+    # The trees this test runs in build with debug information; without it nothing
+    # here could tell whether a unit lacks the protections, and that is no pass.
+    check "debug information names the units of our own" false
 else
     echo "     $(wc -l <<<"$units") units of our own in the debug information"
     for flag in -fstack-protector-strong -fstack-clash-protection -fcf-protection; do

@@ -9,7 +9,7 @@ import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-import {cssPoint, launch, open, shot, stage, waitShown} from './lib/browser.mjs';
+import {allErrors, cssPoint, launch, open, shot, stage, waitShown} from './lib/browser.mjs';
 import {
   CAPTION, CUE_STEP, PAGE_GREY, WHITE, YELLOW, at, boxes, comparePicture, count, extent, fit,
   is, near, pictures, pixelsIn,
@@ -659,6 +659,9 @@ let failed = false;
 try {
   await test({browser, server, artifacts: join(args.artifacts, name), chromium: args.chromium,
               site: args.site});
+  // A page error, an unhandled rejection or a console error fails every test, whether
+  // or not the test itself looked.
+  assert.deepEqual(allErrors, [], 'errors on the pages this test opened');
   console.log(`web_${name}: passed`);
 } catch (e) {
   failed = true;

@@ -36,18 +36,22 @@ bool Cued(const Shot& s) {
 }
 
 // Shots until `until`, whatever they show; whether every one held `holds`. The first
-// that did not, or else the last, is left in `last`.
+// that did not, or else the last, is left in `last`. A shot that cannot be taken (the
+// window is gone), or a period without a single shot, holds nothing: "nothing changed"
+// must not pass where there was nothing to watch.
 template <class Holds>
 bool HoldsUntil(RunningGame& game, Clock::time_point until, Holds holds, Shot& last) {
     bool held = true;
-    while (Clock::now() < until) {
+    int shots = 0;
+    do {
         Shot shot = game.Take();
-        if (!shot.Valid()) continue;
+        if (!shot.Valid()) return false;
+        ++shots;
         const bool ok = holds(shot);
         if (held) last = std::move(shot);
         held = held && ok;
-    }
-    return held;
+    } while (Clock::now() < until);
+    return held && shots > 0;
 }
 
 // The program on a desktop whose server repeats held keys, with the key presses its

@@ -1,8 +1,10 @@
 #include "WindowFixture.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 namespace window_test {
@@ -63,6 +65,30 @@ void WindowFixture::TearDown() {
 
 void WindowFixture::StopGame() {
     if (!game_) return;
+    // The program runs until the test ends it, or ends as it should when the test
+    // closed its window: a crash, a sanitizer's report or an error of ours never
+    // passes unseen, whatever the test looked at.
+    ChildProcess& process = game_->Process();
+    if (!process.Running()) {
+        const std::optional<ExitStatus> status = process.WaitExit(std::chrono::milliseconds(0));
+        if (!status || !status->Exited || status->Code != 0) {
+            ADD_FAILURE() << "the program ended before the test ended it, "
+                          << (status && status->Exited
+                                  ? "with exit code " + std::to_string(status->Code)
+                                  : "killed by signal " +
+                                        std::to_string(status ? status->Signal : 0))
+                          << "; its output:\n"
+                          << game_->Log();
+        }
+    }
+    const std::string log = game_->Log();
+    for (const char* sign :
+         {"AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer",
+          "QPainter::", "QWidget::", "QBackingStore::", "terminate called"}) {
+        if (log.find(sign) != std::string::npos) {
+            ADD_FAILURE() << "the program's output holds \"" << sign << "\":\n" << log;
+        }
+    }
     game_.reset();
     TheLauncher().Stopped();
 }

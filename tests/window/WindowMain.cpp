@@ -74,6 +74,12 @@ int main(int argc, char** argv) {
     }
     if (!artifacts.empty()) UseArtifactsFolder(artifacts);
     const int result = RUN_ALL_TESTS();
+    // A filter that selects nothing (a test renamed, a typo) runs nothing and would
+    // pass: it fails instead.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::fprintf(stderr, "no test matched the filter\n");
+        return 1;
+    }
     // The prefix goes back to the usual scale for whatever runs in it next.
     if (wine) {
         try {

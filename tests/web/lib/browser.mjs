@@ -30,16 +30,24 @@ export async function launch(chromium, {env} = {}) {
   };
 }
 
+// Every error of every page opened in this run, for the run to fail on whatever test
+// did or did not look at them.
+export const allErrors = [];
+
 // Opens the page and waits until its whole first scene, pictures included, is shown.
 // What it reports: the errors it logged, and every address it asked for.
 export async function open(page, url, viewport = {width: 1100, height: 800, deviceScaleFactor: 1}) {
   const errors = [];
+  const report = (error) => {
+    errors.push(error);
+    allErrors.push(error);
+  };
   const requests = [];
   errors.requests = requests;
   page.on('request', (r) => requests.push(r.url()));
-  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('pageerror', (e) => report(String(e)));
   page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'error') report(m.text());
   });
   await page.setViewport(viewport);
   await page.goto(url, {waitUntil: 'load'});
