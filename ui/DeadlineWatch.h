@@ -6,8 +6,8 @@
 
 namespace ui {
 
-// How a host keeps its one wake-up in step with the scheduler. After every event it
-// dispatches, a tick of the wake-up included, the host asks Moved; only when the next
+// How a wake-up is kept in step with the scheduler (see WakeUp). After every event the
+// host dispatches, a tick of the wake-up included, Moved is asked; only when the next
 // deadline has moved since it was last armed does the wake-up need arming again, so a
 // click that starts two timers and an animation costs one arming, not three.
 class DeadlineWatch {

@@ -8,14 +8,14 @@
 
 namespace ui {
 
-// What a host keeps of its window's screen: the plan of the whole client area as last
-// sent to be painted, and the areas the model asked to repaint since. The model asks
-// for whole controls (the cue repaints the board); the host paints, and sends to the
-// screen, only the parts whose pixels change.
+// What the presenter keeps of a window's screen: the plan of the whole client area as
+// last sent to be painted, and the areas the model asked to repaint since. The model
+// asks for whole controls (the cue repaints the board); the host paints, and sends to
+// the screen, only the parts whose pixels change.
 class ScreenPlan {
 public:
     // A repaint request, in client DP. True for the first one since the last
-    // Changes: the host then arranges for Changes to run once the handler that asked
+    // Changes: the presenter then has the host run Changes once the handler that asked
     // has returned, never in the middle of it.
     bool Request(const RectF& area);
     [[nodiscard]] bool Pending() const { return pending_; }
