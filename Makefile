@@ -261,9 +261,11 @@ web: web-deps
 	$(WEB_CMAKE) -DPELORIN_TESTS=OFF
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# Served as a school's server should serve it (scripts/serve-web.mjs, with Node.js): the
+# types, the compressed forms, the caching the README names.
 serve-web: web
-	@echo "Serving the game at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+	$(call install_missing,nodejs)
+	node scripts/serve-web.mjs $(WEB_BUILD)/site --port=$(WEB_PORT)
 
 web-tests: web-test-deps
 	$(WEB_CMAKE) -DPELORIN_TESTS=ON

@@ -1,12 +1,15 @@
 # The game in a web page: the scene on the web host (ui/web), compiled to WebAssembly
-# with Emscripten, and the page around it: build-web/site/ holds every file a static
-# web server needs, the offline cache's list included.
+# with Emscripten, and the page around it. The build gathers the page's files in
+# build-web/web-stage/ as they are named in the sources; build-web/site/ is what a static
+# web server publishes: the same files, those a browser may keep named by their contents,
+# their compressed forms beside them, and the offline cache's list (cmake/WebSite.py).
 #   emcmake cmake -S . -B build-web     (see `make web`)
 if(PELORIN_QT)
     message(FATAL_ERROR "The web build has no Qt: configure it with -DPELORIN_QT=OFF")
 endif()
 
 set(PELORIN_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set(PELORIN_WEB_STAGE ${CMAKE_BINARY_DIR}/web-stage)
 set(PELORIN_WEB_PAGE ${CMAKE_CURRENT_SOURCE_DIR}/ui/web/page)
 set(PELORIN_WEB_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/ui/web/library_pelorin.js)
 
@@ -18,7 +21,7 @@ add_executable(prj_Pelorin prj_Pelorin.cpp ui/web/PlatformHost.cpp)
 target_link_libraries(prj_Pelorin PRIVATE pelorin_game pelorin_web pelorin_warnings)
 # prj_Pelorin.js and prj_Pelorin.wasm; the page (page/index.html) is our own.
 set_target_properties(prj_Pelorin PROPERTIES SUFFIX .js
-    RUNTIME_OUTPUT_DIRECTORY ${PELORIN_WEB_SITE})
+    RUNTIME_OUTPUT_DIRECTORY ${PELORIN_WEB_STAGE})
 target_link_options(prj_Pelorin PRIVATE
     --js-library ${PELORIN_WEB_LIBRARY}
     -sENVIRONMENT=web
@@ -40,37 +43,38 @@ file(GLOB_RECURSE web_page_files CONFIGURE_DEPENDS RELATIVE ${PELORIN_WEB_PAGE}
     ${PELORIN_WEB_PAGE}/fonts/*.woff2)
 set(web_site_files)
 foreach(file IN LISTS web_page_files)
-    add_custom_command(OUTPUT ${PELORIN_WEB_SITE}/${file}
-        COMMAND ${CMAKE_COMMAND} -E copy ${PELORIN_WEB_PAGE}/${file} ${PELORIN_WEB_SITE}/${file}
+    add_custom_command(OUTPUT ${PELORIN_WEB_STAGE}/${file}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PELORIN_WEB_PAGE}/${file} ${PELORIN_WEB_STAGE}/${file}
         DEPENDS ${PELORIN_WEB_PAGE}/${file} VERBATIM)
-    list(APPEND web_site_files ${PELORIN_WEB_SITE}/${file})
+    list(APPEND web_site_files ${PELORIN_WEB_STAGE}/${file})
 endforeach()
 
 # The faces the program carries, cut at build time as for the other hosts (cmake/Fonts.cmake),
 # as WOFF2 files that page/fonts.css declares, and their licences beside them.
 foreach(face IN LISTS PELORIN_FONT_WOFF2)
     get_filename_component(name ${face} NAME)
-    add_custom_command(OUTPUT ${PELORIN_WEB_SITE}/fonts/${name}
-        COMMAND ${CMAKE_COMMAND} -E copy ${face} ${PELORIN_WEB_SITE}/fonts/${name}
+    add_custom_command(OUTPUT ${PELORIN_WEB_STAGE}/fonts/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${face} ${PELORIN_WEB_STAGE}/fonts/${name}
         DEPENDS ${face} VERBATIM)
-    list(APPEND web_site_files ${PELORIN_WEB_SITE}/fonts/${name})
+    list(APPEND web_site_files ${PELORIN_WEB_STAGE}/fonts/${name})
 endforeach()
 foreach(licence IN LISTS PELORIN_FONT_LICENCES)
     get_filename_component(name ${licence} NAME)
-    add_custom_command(OUTPUT ${PELORIN_WEB_SITE}/fonts/licenses/${name}
-        COMMAND ${CMAKE_COMMAND} -E copy ${licence} ${PELORIN_WEB_SITE}/fonts/licenses/${name}
+    add_custom_command(OUTPUT ${PELORIN_WEB_STAGE}/fonts/licenses/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${licence} ${PELORIN_WEB_STAGE}/fonts/licenses/${name}
         DEPENDS ${licence} VERBATIM)
-    list(APPEND web_site_files ${PELORIN_WEB_SITE}/fonts/licenses/${name})
+    list(APPEND web_site_files ${PELORIN_WEB_STAGE}/fonts/licenses/${name})
 endforeach()
 
-# The service worker lists every file of the site and changes whenever one does.
+# The site, written whole from the stage each time: the last build's names go with it.
 add_custom_command(OUTPUT ${PELORIN_WEB_SITE}/sw.js
-    COMMAND ${CMAKE_COMMAND} -DSITE=${PELORIN_WEB_SITE}
-            -DTEMPLATE=${PELORIN_WEB_PAGE}/sw.js.in
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+    COMMAND ${PELORIN_FONT_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebSite.py
+            --stage ${PELORIN_WEB_STAGE} --worker ${PELORIN_WEB_PAGE}/sw.js.in
+            --site ${PELORIN_WEB_SITE}
     DEPENDS prj_Pelorin ${web_site_files} ${PELORIN_WEB_PAGE}/sw.js.in
-            ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
-    COMMENT "Listing the page's files for its offline cache" VERBATIM)
+            ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebSite.py
+    COMMENT "Naming the page's files by their contents, compressing them, listing them for its offline cache"
+    VERBATIM)
 add_custom_target(web_site ALL DEPENDS ${PELORIN_WEB_SITE}/sw.js)
 # The faces are cut once, for the C++ data of the fonts' library: the site's copies of
 # them wait for that, rather than cut them a second time at the same moment.

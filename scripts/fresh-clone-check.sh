@@ -141,7 +141,7 @@ serve_web() {
     for _ in $(seq 1800); do
         if grep -q "127.0.0.1:$port" "$log" &&
             curl -fsS "http://127.0.0.1:$port/" | grep -q '<canvas id="stage">' &&
-            [ "$(curl -fsS -o /dev/null -w '%{content_type}' "http://127.0.0.1:$port/prj_Pelorin.wasm")" = application/wasm ]; then
+            [ "$(curl -fsS -o /dev/null -w '%{content_type}' "http://127.0.0.1:$port/$(cd build-web/site && ls prj_Pelorin.*.wasm)")" = application/wasm ]; then
             served=0
             break
         fi
@@ -169,7 +169,7 @@ if [ $do_commands = 1 ]; then
         step install-package "$clone" install_package
     step make-windows "$clone" sh -c 'make windows && test -f build-win/prj_Pelorin.exe'
     step make-test-windows "$clone" make test-windows
-    step make-web "$clone" sh -c 'make web && test -f build-web/site/prj_Pelorin.wasm'
+    step make-web "$clone" sh -c 'make web && ls build-web/site/prj_Pelorin.*.wasm'
     step serve-web "$clone" serve_web
     step make-test-web "$clone" make test-web
     step make-bench "$clone" make bench

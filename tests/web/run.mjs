@@ -222,6 +222,15 @@ function checkRoundEnd(s, side) {
 // family names in fonts.css.
 const FACES = {kai: {file: 'PelorinKai.woff2', family: 'Pelorin Kai'},
                sans: {file: 'PelorinSans.woff2', family: 'Pelorin Sans'}};
+// The site names each face by its contents (fonts/PelorinKai.0123456789ab.woff2): the
+// one file of that face there.
+function siteFace(site, face) {
+  const [stem, ext] = face.file.split('.');
+  const named = new RegExp(`^${stem}\\.[0-9a-f]{12}\\.${ext}$`);
+  const found = readdirSync(join(site, 'fonts')).filter((n) => named.test(n));
+  assert.equal(found.length, 1, `one ${face.file} on the site, named by its contents: ${found}`);
+  return found[0];
+}
 
 // Notes, from the page's first script on, which faces the page had loaded when the game
 // measured its first text, and the font each text was measured and drawn in.
@@ -532,9 +541,10 @@ const tests = {
   // Here the kai face is missing and Arial is not (fonts-liberation2 stands in for it);
   // on a bare device both are missing, and the scene looks the same.
   async fonts({browser, server, artifacts, chromium, site}) {
-    for (const face of Object.values(FACES)) {
-      const data = readFileSync(join(site, 'fonts', face.file));
-      assert.equal(data.subarray(0, 4).toString('latin1'), 'wOF2', `${face.file} is WOFF2`);
+    const served = Object.values(FACES).map((face) => siteFace(site, face));
+    for (const file of served) {
+      const data = readFileSync(join(site, 'fonts', file));
+      assert.equal(data.subarray(0, 4).toString('latin1'), 'wOF2', `${file} is WOFF2`);
     }
     const licences = readdirSync(join(ROOT, 'fonts', 'licenses'));
     assert.ok(licences.length >= 2, 'a licence for each face');
@@ -555,8 +565,8 @@ const tests = {
                      'the faces loaded before the first text was measured');
     const want = Object.fromEntries(KAI_TEXTS.map((t) => [t, FACES.kai.family]));
     assert.deepEqual(here.faces, {...want, 'Time Up': 'Arial'}, 'the faces taken here');
-    for (const face of Object.values(FACES)) {
-      assert.ok(server.requests.includes('/fonts/' + face.file), `${face.file} fetched`);
+    for (const file of served) {
+      assert.ok(server.requests.includes('/fonts/' + file), `${file} fetched`);
     }
     const foreign = errors.requests.filter((u) => !u.startsWith(server.url) && !u.startsWith('blob:'));
     assert.deepEqual(foreign, [], 'requests beyond the page\'s own files');
@@ -569,7 +579,7 @@ const tests = {
       }
       return urls;
     });
-    for (const file of [...Object.values(FACES).map((f) => f.file),
+    for (const file of [...served,
                         ...licences.map((n) => 'licenses/' + n)]) {
       assert.ok(cached.includes('/fonts/' + file), `fonts/${file} in the offline cache`);
     }
