@@ -1,6 +1,20 @@
 #include "Application.h"
 
+#include <cstdlib>
+
 namespace ui {
+
+namespace {
+
+// The seed the environment sets for a replay, or the clock's. Read here, in the
+// layer, so that every host takes it the same way: the Windows program from the
+// variables Wine or the shell passes, the page from those its script sets.
+std::uint64_t RunSeed() {
+    if (const auto given = ParseSeed(std::getenv(SeedVariable))) return *given;
+    return TRandom::SeedFromClock();
+}
+
+}  // namespace
 
 TApplication::TApplication(const Clock& clock, std::uint64_t seed, std::unique_ptr<Host> host)
     : seeded_(std::in_place, seed),
@@ -19,7 +33,7 @@ TApplication::TApplication(int& argc, char** argv, HostFactory createHost)
     : argc_(&argc),
       argv_(argv),
       createHost_(createHost),
-      seeded_(std::in_place, TRandom::SeedFromClock()),
+      seeded_(std::in_place, RunSeed()),
       random_(&*seeded_) {}
 
 void TApplication::Initialize() {

@@ -22,7 +22,8 @@ public:
     // Starts the platform from the program's arguments.
     using HostFactory = std::unique_ptr<Host> (*)(int& argc, char** argv);
 
-    // The real program: Initialize starts the platform with `createHost`.
+    // The real program: Initialize starts the platform with `createHost`. The seed is
+    // the one PELORIN_SEED gives (see ParseSeed), or else the clock's.
     TApplication(int& argc, char** argv, HostFactory createHost);
     // A given clock and seed, and optionally a host; without one, nothing is shown and
     // Run returns at once. Tests and benchmarks drive the clock themselves.
