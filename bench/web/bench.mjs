@@ -3,6 +3,9 @@
 // start scene takes to stand whole. Prints figures only, as a second table beside
 // the desktop one:
 //   node bench/web/bench.mjs --site=build-web/site --chromium=/usr/bin/chromium [--rounds=16]
+//       [--loads=5] [--slow-loads=6] [--throttle=4] [--against=OTHER/site] [--only=slow]
+// --against plays another build's page in turns with this one on the slow device (a
+// before and after in one run); --only=slow times only the slow device.
 //
 // Every frame the game paints goes through requestAnimationFrame, so the page's
 // requestAnimationFrame is wrapped before the game loads: right after each of the
@@ -14,10 +17,15 @@
 import {cssPoint, launch, open, stage} from '../../tests/web/lib/browser.mjs';
 import {boxes} from '../../tests/web/lib/scene.mjs';
 import {serve} from '../../tests/web/lib/server.mjs';
+import {plainSite, slowDevice} from './slow.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).map((a) => a.replace(/^--/, '').split('=')));
 const ROUNDS = Number(args.rounds || 16);
 const LOADS = Number(args.loads || 5);
+// The slow device: the page's main thread this many times slower, as a school's old
+// laptop or a cheap tablet runs it, loaded this many times beside the plain page.
+const THROTTLE = Number(args.throttle || 4);
+const SLOW_LOADS = Number(args['slow-loads'] || 6);
 const CUE_DELAY = 1000;
 const revealOf = (round) => Math.max(2500, 5750 - 250 * (round - 1));
 
@@ -206,34 +214,87 @@ function printTable(rows) {
   for (const r of rows) console.log(line(r));
 }
 
+// The slow device's rows for one build's page, each beside the plain page's figures of
+// the same run.
+const SCENE_RATIO = 1.5;
+const TASK_MS = 50;
+function slowRows(label, game, plain, throttle) {
+  const cpu = `CPU ${throttle}x slower`;
+  const rows = [];
+  const seen = (v) => v.map((x) => x.seen).filter((x) => x !== null);
+  const longest = (v, when) => Math.max(0, ...v.map((x) => x[when]));
+  // The long-task entries start at 50 ms: a task below that leaves none.
+  const task = (x) => (x ? ms(x) : `none of ${TASK_MS} ms`);
+  for (const visit of ['first', 'repeat']) {
+    const g = seen(game[visit]), p = seen(plain[visit]);
+    const name = visit === 'first' ? 'first whole scene' : 'second visit, whole scene';
+    const ratio = g.length && p.length ? median(g) / median(p) : NaN;
+    const figure = (v) => (v.length ? `median ${ms(median(v))}, max ${ms(Math.max(...v))}` : 'not seen');
+    rows.push([`browser ${name}${label}, ${cpu}`,
+               `${figure(g)}; plain page ${figure(p)} (${ratio.toFixed(2)})`,
+               visit === 'first' ? `median <= ${SCENE_RATIO} x plain page's` : 'none: from the offline cache',
+               visit === 'first' ? (ratio <= SCENE_RATIO && g.length === game[visit].length ? 'yes' : 'NO') : '-',
+               `${g.length} + ${p.length} of ${game[visit].length} + ${plain[visit].length} loads`]);
+    const before = longest(game[visit], 'before'), after = longest(game[visit], 'after');
+    rows.push([`browser longest task, ${visit === 'first' ? 'first' : 'second'} visit${label}, ${cpu}`,
+               `before the scene ${task(before)}, after it ${task(after)}; plain page ${task(longest(plain[visit], 'before'))}, ${task(longest(plain[visit], 'after'))}`,
+               `<= ${TASK_MS} ms throughout the load`, Math.max(before, after) <= TASK_MS ? 'yes' : 'NO',
+               `max of ${game[visit].length} + ${plain[visit].length} loads`]);
+  }
+  return rows;
+}
+
+function slowDetails(name, result) {
+  for (const visit of ['first', 'repeat']) {
+    const v = result[visit];
+    console.error(`web bench, slow device, ${name}, ${visit} visit: whole scene ` +
+                  v.map((x) => (x.seen === null ? 'never' : x.seen.toFixed(0))).join(', ') + ' ms; long tasks ' +
+                  v.map((x) => '[' + x.longTasks.map((e) => `${e.duration.toFixed(0)} at ${e.start.toFixed(0)}`).join(', ') + ']').join(' '));
+  }
+}
+
 const server = await serve(args.site);
+const plain = await plainSite(args.site);
+const plainServer = await serve(plain.dir);
+const against = args.against ? await serve(args.against) : null;
 const {browser, close} = await launch(args.chromium || '/usr/bin/chromium');
 try {
-  const loads = await startScene(browser, server);
-  const r = await rounds(browser, server);
-  const late = (v) => `p99 ${ms(quantile(v, 0.99))}, max ${ms(Math.max(...v))}, median ${ms(median(v))}`;
-  // Three frames at 60 Hz: the next frame after the due instant, the one that presents
-  // it, and one to spare.
-  const LATE = 50;
-  const rate = r.pieFrames / (r.countdown / 1000);
-  const longest = r.gaps.reduce((a, b) => (b.gap > a.gap ? b : a), {gap: 0, round: 0});
-  const rows = [
-    ['browser cue lateness', late(r.cue), `max <= ${LATE} ms`,
-     Math.max(...r.cue) <= LATE ? 'yes' : 'NO', `${r.cue.length} rounds`],
-    ['browser answer lateness', late(r.answer), `max <= ${LATE} ms`,
-     Math.max(...r.answer) <= LATE ? 'yes' : 'NO', `${r.answer.length} rounds`],
-    ['browser pie frames', `${(100 * rate / 60).toFixed(1)} % of 60/s, longest gap ${ms(longest.gap)}`,
-     '>= 95 %, gap <= 34 ms', rate >= 0.95 * 60 && longest.gap <= 34 ? 'yes' : 'NO',
-     `${r.pieFrames} frames, ${ROUNDS} rounds`],
-    ['browser first whole scene',
-     loads.length ? `median ${ms(median(loads))}, max ${ms(Math.max(...loads))}` : 'not seen',
-     'none: navigation start to the presented frame', '-', `${loads.length} of ${LOADS} loads`],
-  ];
+  const rows = [];
+  if (args.only !== 'slow') {
+    const loads = await startScene(browser, server);
+    const r = await rounds(browser, server);
+    const late = (v) => `p99 ${ms(quantile(v, 0.99))}, max ${ms(Math.max(...v))}, median ${ms(median(v))}`;
+    // Three frames at 60 Hz: the next frame after the due instant, the one that presents
+    // it, and one to spare.
+    const LATE = 50;
+    const rate = r.pieFrames / (r.countdown / 1000);
+    const longest = r.gaps.reduce((a, b) => (b.gap > a.gap ? b : a), {gap: 0, round: 0});
+    rows.push(
+      ['browser cue lateness', late(r.cue), `max <= ${LATE} ms`,
+       Math.max(...r.cue) <= LATE ? 'yes' : 'NO', `${r.cue.length} rounds`],
+      ['browser answer lateness', late(r.answer), `max <= ${LATE} ms`,
+       Math.max(...r.answer) <= LATE ? 'yes' : 'NO', `${r.answer.length} rounds`],
+      ['browser pie frames', `${(100 * rate / 60).toFixed(1)} % of 60/s, longest gap ${ms(longest.gap)}`,
+       '>= 95 %, gap <= 34 ms', rate >= 0.95 * 60 && longest.gap <= 34 ? 'yes' : 'NO',
+       `${r.pieFrames} frames, ${ROUNDS} rounds`],
+      ['browser first whole scene',
+       loads.length ? `median ${ms(median(loads))}, max ${ms(Math.max(...loads))}` : 'not seen',
+       'none: navigation start to the presented frame', '-', `${loads.length} of ${LOADS} loads`]);
+    console.error(`web bench: vsync ${ms(r.frame)}; longest pie gap in round ${longest.round}; ` +
+                  `Event Timing presented the press's frame a median ${ms(median(r.checks))} after ` +
+                  `the time taken here, max ${ms(Math.max(...r.checks))}, min ${ms(Math.min(...r.checks))} (${r.checks.length} presses, rounded to 8 ms)`);
+  }
+  const pages = [{name: 'game', url: server.url}, {name: 'plain', url: plainServer.url}];
+  if (against) pages.push({name: 'against', url: against.url});
+  const slow = await slowDevice(browser, pages, {loads: SLOW_LOADS, throttle: THROTTLE});
+  rows.push(...slowRows('', slow.game, slow.plain, THROTTLE));
+  if (against) rows.push(...slowRows(` (${args.against})`, slow.against, slow.plain, THROTTLE));
   printTable(rows);
-  console.error(`web bench: vsync ${ms(r.frame)}; longest pie gap in round ${longest.round}; ` +
-                `Event Timing presented the press's frame a median ${ms(median(r.checks))} after ` +
-                `the time taken here, max ${ms(Math.max(...r.checks))}, min ${ms(Math.min(...r.checks))} (${r.checks.length} presses, rounded to 8 ms)`);
+  for (const p of pages) slowDetails(p.name, slow[p.name]);
 } finally {
   await close();
   await server.stop();
+  await plainServer.stop();
+  if (against) await against.stop();
+  await plain.remove();
 }
