@@ -257,28 +257,29 @@ TEST(BoardLength, OnlyTheUsersResizeChangesTheBoard) {
         int pixels;   // the client's width as the window system reports it
         float board;  // the board's width in DP afterwards
     };
-    const float laptop =
-        1.5F * ui::FitFactor(1920, 1040, 1.5F, {12, 46, 12, 12}, designWidth, designHeight);
-    const float projector = ui::FitFactor(1280, 720, 1, {8, 31, 8, 8}, designWidth, designHeight);
-    // The user's drag sets the board to the pixels it left, at the scale of the moment.
-    const int dragged = ui::DevicePixels(1000, laptop) + 100;
-    const float grown = static_cast<float>(dragged) / laptop;
+    // The laptop's 1040 rows less a 58-row frame hold 982 of the 1080 the scene needs at
+    // 150 %; the projector's 720 less 39 hold 681 of 720.
+    constexpr float laptop = 1.5F * 982 / 1080;  // 1.36389
+    constexpr float projector = 681.F / 720;     // 0.94583
     const Step path[] = {
         {"as designed at 100 %", 1, 1000, 1000},
-        {"shrunk to fit the laptop at 150 %", laptop, ui::DevicePixels(1000, laptop), 1000},
-        {"the user drags it 100 pixels wider", laptop, dragged, grown},
-        {"onto the projector: shrunk further", projector, ui::DevicePixels(grown, projector),
-         grown},
-        {"back at 100 % with room to spare", 1, ui::DevicePixels(grown, 1), grown},
+        {"shrunk to fit the laptop at 150 %: 1363.9 rounded", laptop, 1364, 1000},
+        // 1464 / 1.36389
+        {"the user drags it 100 pixels wider", laptop, 1464, 1073.401F},
+        // 1073.401 x 0.94583 = 1015.26, rounded
+        {"onto the projector: shrunk further", projector, 1015, 1073.401F},
+        {"back at 100 % with room to spare", 1, 1073, 1073.401F},
         {"the user drags it back to 1000 pixels", 1, 1000, 1000},
     };
-    float board = designWidth;
+    float board = 1000;
     for (const Step& step : path) {
         board = ui::BoardLength(board, step.pixels, step.scale);
-        EXPECT_FLOAT_EQ(board, step.board) << step.what;
+        EXPECT_NEAR(board, step.board, 0.001) << step.what;
     }
-    // A pixel off what the board comes to is a pixel the user dragged.
-    EXPECT_FLOAT_EQ(ui::BoardLength(1000, 1365, laptop), 1365 / laptop);
+    // A pixel off what the board comes to is a pixel the user dragged: 1365 / 1.36389,
+    // and 1016 / 0.94583.
+    EXPECT_NEAR(ui::BoardLength(1000, 1365, laptop), 1000.815F, 0.001);
+    EXPECT_NEAR(ui::BoardLength(1073.401F, 1016, projector), 1074.185F, 0.001);
 }
 
 }  // namespace
