@@ -3,6 +3,9 @@
 // browser. Linked into prj_Pelorin.js with --js-library; ui/web/Canvas.h declares it.
 
 mergeInto(LibraryManager.library, {
+  // The page sets the program's environment before it starts (page.js).
+  $Pelorin__deps: ['$ENV'],
+  $Pelorin__postset: 'Pelorin.prepare();',
   $Pelorin: {
     canvas: null,
     ctx: null,
@@ -19,6 +22,55 @@ mergeInto(LibraryManager.library, {
     installed: null,  // Map: face -> whether the device has it
 
     call: function(name, ...args) { return Module['_pelorin_web_' + name](...args); },
+
+    // The program measures every text of its window as it makes it, in one go. A
+    // browser's first use of a face (finding it on the device, behind each generic
+    // face, or falling back from it) takes far longer than measuring with it later,
+    // and on a slow device that first use would hold the page's main thread for as
+    // long as the program starts. So, while the program's script and WebAssembly load,
+    // the page's faces are loaded and each face is first used here, a task apiece,
+    // the browser free to draw and answer in between; the program starts after that.
+    // Measuring changes nothing in what the program later measures.
+    prepare: function() {
+      const P = Pelorin;
+      const ready = P.facesLoaded().then(P.firstUses);
+      addOnPreRun(() => {
+        addRunDependency('pelorin-faces');
+        ready.then(() => removeRunDependency('pelorin-faces'));
+      });
+    },
+
+    // The next task, after whatever else the page has to do.
+    nextTask: function() {
+      return new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(0);
+      });
+    },
+
+    // Every face of fonts.css: text is measured once, as it will be drawn.
+    facesLoaded: function() {
+      return Promise.all([...document.fonts].map((face) => face.load().catch(() => null)));
+    },
+
+    // What `has` and `pelorin_text_covers` measure first: the generic faces, and each of
+    // the page's faces behind them.
+    firstUses: async function() {
+      const P = Pelorin;
+      const generics = ['monospace', 'serif', 'sans-serif'];
+      const fonts = generics.map((generic) => '72px ' + generic);
+      for (const face of new Set([...document.fonts].map((f) => f.family.replace(/^"|"$/g, '')))) {
+        for (const generic of generics) fonts.push('72px "' + face + '", ' + generic);
+      }
+      for (const font of fonts) {
+        await P.nextTask();
+        P.measurer().font = font;
+        P.measureCtx.measureText(P.probe);
+      }
+      await P.nextTask();
+    },
+    probe: 'mmmmmmmmmmwwwwwiiiiil1|MW@ ',
 
     // A canvas of its own for measuring: the window's labels are measured as it is
     // made, before the stage exists.
@@ -113,7 +165,7 @@ mergeInto(LibraryManager.library, {
       const P = Pelorin;
       P.measurer();
       if (P.installed.has(face)) return P.installed.get(face);
-      const probe = 'mmmmmmmmmmwwwwwiiiiil1|MW@ ' + sample;
+      const probe = P.probe + sample;
       const width = (font) => {
         P.measureCtx.font = font;
         return P.measureCtx.measureText(probe).width;

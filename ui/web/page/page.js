@@ -11,14 +11,20 @@ if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline cache:', e));
 }
 
+// `?seed=DIGITS` in the address replays a run: the program reads its random draw's
+// seed from its environment as it starts. Anything but digits is no seed at all.
+const seed = new URLSearchParams(location.search).get('seed');
+
 var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
+  preRun: [() => {
+    if (seed !== null && /^[0-9]+$/.test(seed)) ENV.PELORIN_SEED = seed;
+  }],
 };
 
-// Every face of fonts.css is loaded first: text is measured once, as it will be drawn.
-Promise.all([...document.fonts].map((face) => face.load().catch(() => null))).then(() => {
-  const script = document.createElement('script');
-  script.src = 'prj_Pelorin.js';
-  document.body.appendChild(script);
-});
+// The program loads while the page's faces do; it starts once they have loaded
+// (library_pelorin.js).
+const script = document.createElement('script');
+script.src = 'prj_Pelorin.js';
+document.body.appendChild(script);
