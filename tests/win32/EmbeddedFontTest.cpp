@@ -65,12 +65,16 @@ void RunChecks() {
     form->SetOuterWidth(1016);
     form->Activate();
 
-    // The design's face where installed (Traditional Chinese Windows), else ours.
+    // The design's face where installed (Traditional Chinese Windows), by the name it is
+    // installed under, else ours; never a kai face the machine happens to have.
     const std::string kaiSample = ui::CoverageSample(*form, "DFKai-SB");
-    const bool designFace =
-        fonts.Covers("DFKai-SB", kaiSample) || fonts.Covers("標楷體", kaiSample);
+    std::string expectedKai(ui::embeddedKaiFamily);
+    if (fonts.Covers("DFKai-SB", kaiSample)) {
+        expectedKai = "DFKai-SB";
+    } else if (fonts.Covers("標楷體", kaiSample)) {
+        expectedKai = "標楷體";
+    }
     const std::string kai = layout.Face({"DFKai-SB", 48}, kaiSample).Face;
-    const std::string expectedKai = designFace ? kai : std::string(ui::embeddedKaiFamily);
     Check(kai == expectedKai, "the kai font drawn in " + kai + ", not " + expectedKai);
     Check(fonts.Covers(std::string(ui::embeddedKaiFamily), kaiSample),
           "the program's kai face holds every character of the scene");
