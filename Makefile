@@ -170,7 +170,8 @@ clean-bench:
 # `make windows`: build-win/prj_Pelorin.exe, the native Windows program, cross-built
 # with MinGW-w64; it runs on Windows 10 and 11 with nothing to install. Beside it the
 # release, build-win/prj_Pelorin-VERSION-win64.zip: the program, a README and the
-# licences (cmake -E tar packs it: no zip program needed).
+# licences (cmake -E tar packs it: no zip program needed); and the same program and
+# licences as an installer package for IT, build-win/prj_Pelorin-VERSION-x64.msi.
 # `make test-windows` (part of `make test`): the program under Wine in a virtual X
 # server with a window manager.
 WIN_BUILD ?= build-win
@@ -178,6 +179,10 @@ WIN_BUILD ?= build-win
 # the embedded faces are cut.
 WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools g++ \
 	$(FONT_BUILD_PACKAGES)
+# The installer package beside the zip: wixl builds it from packaging/windows/*.wxs,
+# msitools' msibuild marks its strings' code page and msiinfo reads it back (wixl 0.101
+# does neither).
+WINDOWS_PACKAGES += wixl msitools
 # The window tests' harness is built in the Linux tree (TEST_PACKAGES); Wine, and a
 # virtual desktop for bench/win32/run_under_wine.sh, need these.
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine wine64 fonts-wine libxrender1 libxrandr2 \
@@ -198,8 +203,9 @@ windows-test-deps:
 
 windows: windows-deps
 	$(WIN_CMAKE) -DPELORIN_WINE_TESTS=OFF
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target pelorin_release_zip
-	@echo "Program: $(WIN_BUILD)/prj_Pelorin.exe, release: $$(ls $(WIN_BUILD)/*.zip)"
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target pelorin_release_zip pelorin_msi
+	@echo "Program: $(WIN_BUILD)/prj_Pelorin.exe, release: $$(ls $(WIN_BUILD)/*.zip)," \
+		"installer package: $$(ls $(WIN_BUILD)/*.msi)"
 
 # The Linux release tree as `make test` configures it; the Wine tests run its window
 # tests' binary, which drives the Windows program as it drives the Qt one.

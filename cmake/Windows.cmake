@@ -80,6 +80,8 @@ add_custom_command(OUTPUT ${PELORIN_RELEASE_ZIP}
     DEPENDS prj_Pelorin ${PELORIN_RELEASE_SOURCES}
     COMMENT "Packing ${PELORIN_RELEASE}.zip" VERBATIM)
 add_custom_target(pelorin_release_zip ALL DEPENDS ${PELORIN_RELEASE_ZIP})
+# The installer package beside it.
+include(cmake/WindowsMsi.cmake)
 
 # The Windows tree's tests (the release zip, the program under Wine, lint) and its
 # benchmarks, each beside its sources.
