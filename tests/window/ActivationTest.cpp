@@ -173,7 +173,14 @@ TEST_F(Activation, AClickOnAPictureOfAnInactiveWindowActivatesItThenFramesThePic
                 x.Key("Shift_L", false);
                 break;
         }
-        ASSERT_TRUE(WaitUntil(5s, [&] { return game.Active(); })) << "the window was not activated";
+        // On a click the window manager let through, Wine activates the window among its
+        // own, as Windows would, and leaves the window manager's focus where it was:
+        // only the scene tells of the activation there.
+        if (way != Return::ByAnUnboundClick ||
+            TheLauncher().ClickActivationReachesWindowManager()) {
+            ASSERT_TRUE(WaitUntil(5s, [&] { return game.Active(); }))
+                << "the window was not activated";
+        }
         // Everything the click and the activation brought has reached the program.
         ASSERT_TRUE(game.CatchUp());
         ASSERT_TRUE(game.Ping());

@@ -158,10 +158,12 @@ TEST_F(CueStep, StepsComeFromTheOuterWidthOfTheFramedWindow) {
     Save(start, "ready");
     ASSERT_TRUE(ready);
 
-    const auto extents = TheDesktop().FrameExtents(game.Client());
-    ASSERT_EQ(extents.size(), 4u);
+    // The outer width as the program's platform reports it: the window manager's frame,
+    // or under Wine its own, as wide as the window manager's on this desktop.
+    const auto outerRect = game.PlatformRect();
+    ASSERT_TRUE(outerRect);
     const int clientWidth = start.Client().width();
-    const int outerWidth = clientWidth + static_cast<int>(extents[0] + extents[1]);
+    const int outerWidth = outerRect->width();
     const Steps outer(outerWidth), client(clientWidth);
     std::printf("Outer width %d: %s\nClient width %d would give: %s\n", outerWidth,
                 outer.Describe().c_str(), clientWidth, client.Describe().c_str());

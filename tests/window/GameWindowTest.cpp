@@ -41,12 +41,14 @@ TEST_F(GameWindow, HasItsCaptionSizeAndPlaceAndForbidsMinimiseAndMaximise) {
     ASSERT_TRUE(client);
     EXPECT_EQ(client->size(), scene::Client);
 
-    // The frame's outer rectangle is centred on the work area, which the panels keep
-    // apart from the screen's middle.
+    // The frame's outer rectangle, as the program's platform reports it, is centred on
+    // the work area, which the panels keep apart from the screen's middle.
     const QRect work = TheDesktop().WorkArea();
-    const auto frame = game.FrameRect();
+    const auto managed = game.FrameRect();
+    ASSERT_TRUE(managed);
+    EXPECT_GT(managed->width(), client->width()) << "framed by the window manager";
+    const auto frame = game.PlatformRect();
     ASSERT_TRUE(frame);
-    EXPECT_GT(frame->width(), client->width()) << "framed by the window manager";
     EXPECT_NEAR(frame->x() + frame->width() / 2.0, work.x() + work.width() / 2.0, 1.0)
         << "frame " << frame->x() << "," << frame->y() << " " << frame->width() << "x"
         << frame->height() << " in work area " << work.x() << "," << work.y() << " " << work.width()

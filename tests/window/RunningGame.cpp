@@ -16,7 +16,7 @@ namespace window_test {
 
 RunningGame::RunningGame(Desktop& desktop, Launcher& launcher, const std::string& logPath,
                          const std::vector<std::string>& extraEnvironment)
-    : desktop_(desktop), logPath_(logPath) {
+    : desktop_(desktop), launcher_(launcher), logPath_(logPath) {
     process_ = launcher.Start(desktop, logPath, extraEnvironment);
     XConnection& x = desktop_.X();
     // A first start under Wine sets up the prefix's registry first: give it time.
@@ -71,6 +71,15 @@ std::optional<QRect> RunningGame::FrameRect() {
     if (!desktop_.Managed()) return client;
     const auto e = desktop_.FrameExtents(client_);
     if (!client || e.size() != 4) return std::nullopt;
+    return client->adjusted(static_cast<int>(-e[0]), static_cast<int>(-e[2]),
+                            static_cast<int>(e[1]), static_cast<int>(e[3]));
+}
+
+std::optional<QRect> RunningGame::PlatformRect() {
+    const auto e = launcher_.PlatformFrame(desktop_.Setup());
+    if (e.size() != 4) return FrameRect();
+    const auto client = ClientRect();
+    if (!client) return std::nullopt;
     return client->adjusted(static_cast<int>(-e[0]), static_cast<int>(-e[2]),
                             static_cast<int>(e[1]), static_cast<int>(e[3]));
 }

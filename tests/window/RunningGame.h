@@ -43,6 +43,11 @@ public:
     // The frame's outer rectangle, from the client's place and the frame extents; the
     // client's own where no window manager frames it.
     [[nodiscard]] std::optional<QRect> FrameRect();
+    // The window's rectangle as the program's platform reports it to the program, the
+    // one it centres and measures its steps with: the window manager's frame, unless
+    // the platform counts a frame of its own around the client, as Wine does whatever
+    // the window manager draws.
+    [[nodiscard]] std::optional<QRect> PlatformRect();
     [[nodiscard]] bool Active();
     // The WM_STATE the window manager keeps for the window.
     enum class WmState : long { Unknown = 0, Normal = 1, Iconic = 3 };
@@ -97,6 +102,7 @@ private:
     bool FrameWhole();
 
     Desktop& desktop_;
+    Launcher& launcher_;
     std::string logPath_;
     std::unique_ptr<ChildProcess> process_;
     WindowId client_ = 0;

@@ -168,7 +168,7 @@ TEST_P(Scale, TheWholeWindowFitsAndPlaysAtTheFittedScale) {
     const int dpi = GetParam().desktop.Dpi;
     // The frame the program measures itself with: the window manager's, unless its
     // platform counts one of its own, as Wine does whatever the window manager draws.
-    auto extents = TheLauncher().PlatformFrame(dpi);
+    auto extents = TheLauncher().PlatformFrame(TheDesktop().Setup());
     if (extents.empty()) extents = TheDesktop().FrameExtents(game.Client());
     ASSERT_EQ(extents.size(), 4u);
     const auto client = game.ClientRect();

@@ -3,7 +3,9 @@
 //   window_tests [gtest flags]
 //       the Qt program this build made;
 //   window_tests --launcher=wine --exe=prj_Pelorin.exe --wine-work=DIR [--artifacts=DIR]
-//       the Windows program under Wine, in a prefix under DIR;
+//                [--wine-faces=own|system]
+//       the Windows program under Wine, in a prefix under DIR that offers only Wine's
+//       own faces besides the program's (own, the default), or the system's too;
 //   window_tests --launcher=wine --exe=... --wine-work=DIR --prepare-wine-prefix
 //       only makes that prefix, for the tests that share it.
 
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,7 +34,8 @@ int Usage(const std::string& arg) {
     std::fprintf(stderr,
                  "unknown argument %s\n"
                  "usage: window_tests [--launcher=native|wine] [--exe=PATH] [--wine-work=DIR]\n"
-                 "                    [--artifacts=DIR] [--prepare-wine-prefix] [gtest flags]\n",
+                 "                    [--wine-faces=own|system] [--artifacts=DIR]\n"
+                 "                    [--prepare-wine-prefix] [gtest flags]\n",
                  arg.c_str());
     return 2;
 }
@@ -40,7 +44,7 @@ int Usage(const std::string& arg) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    std::string launcher = "native", exe, work, artifacts;
+    std::string launcher = "native", exe, work, artifacts, faces = "own";
     window_test::WineLauncher* wine = nullptr;
     bool prepareOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -48,7 +52,8 @@ int main(int argc, char** argv) {
         if (arg == "--prepare-wine-prefix") {
             prepareOnly = true;
         } else if (!Option(arg, "launcher", launcher) && !Option(arg, "exe", exe) &&
-                   !Option(arg, "wine-work", work) && !Option(arg, "artifacts", artifacts)) {
+                   !Option(arg, "wine-work", work) && !Option(arg, "artifacts", artifacts) &&
+                   !Option(arg, "wine-faces", faces)) {
             return Usage(arg);
         }
     }
@@ -58,7 +63,9 @@ int main(int argc, char** argv) {
     } else if (launcher == "wine") {
         if (exe.empty() || work.empty())
             return Usage("--launcher=wine without --exe or --wine-work");
-        auto chosen = std::make_unique<WineLauncher>(exe, work);
+        if (faces != "own" && faces != "system") return Usage("--wine-faces=" + faces);
+        auto chosen = std::make_unique<WineLauncher>(
+            exe, work, faces == "system" ? WineFaces::System : WineFaces::OwnOnly);
         wine = chosen.get();
         try {
             wine->PreparePrefix();
@@ -67,7 +74,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (prepareOnly) return 0;
-        if (artifacts.empty()) artifacts = work + "/artifacts";
+        if (artifacts.empty()) {
+            artifacts = work + (faces == "system" ? "/artifacts-system-faces" : "/artifacts");
+        }
+        // Each test's window manager finds its configuration under here by an XDG
+        // path, which only counts when absolute.
+        artifacts = std::filesystem::absolute(artifacts).string();
         UseLauncher(std::move(chosen));
     } else {
         return Usage("--launcher=" + launcher);
@@ -80,10 +92,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no test matched the filter\n");
         return 1;
     }
-    // The prefix goes back to the usual scale for whatever runs in it next.
+    // The prefix goes back to the usual scale and frame for whatever runs in it next.
     if (wine) {
         try {
-            wine->UseDpi(0);
+            wine->UseDesktopSettings({});
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
