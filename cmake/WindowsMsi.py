@@ -253,19 +253,24 @@ def main():
     run(["msibuild", unstamped, "-i", "_ForceCodepage.idt"], cwd=work, env=env)
 
     filetime = (epoch + FILETIME_1970) * 10_000_000
+    # The package code stands for every byte of the package but itself: two packages
+    # that differ in anything never share one, and the same package always has it.
     rewrite_summary(unstamped, PLACEHOLDER_CODE, filetime)
     with open(unstamped, "rb") as f:
         content = hashlib.sha256(f.read()).hexdigest()
-    package_code = "{%s}" % str(uuid.uuid5(upgrade_code, f"PackageCode {args.version} {content}")).upper()
+    package_code = "{%s}" % str(
+        uuid.uuid5(upgrade_code, f"PackageCode {args.version} {content}")).upper()
     rewrite_summary(unstamped, package_code, filetime)
 
-    # What the package says about itself, read back by msitools.
+    # What the package says about itself, read back by msitools: the codes and the time
+    # as written, the name through Big5 and back as it was.
     summary = run(["msiinfo", "suminfo", unstamped], cwd=work, env=env)
     if f"Revision number (UUID): {package_code}" not in summary:
         fail(f"the package code did not take:\n{summary}")
-    properties = dict(line.split("\t", 1) for line in
-                      run(["msiinfo", "export", unstamped, "Property"], cwd=work, env=env).splitlines()
-                      if "\t" in line)
+    if epoch_of(unstamped) != epoch:
+        fail(f"the package is dated {epoch_of(unstamped)}, not {epoch}")
+    exported = run(["msiinfo", "export", unstamped, "Property"], cwd=work, env=env)
+    properties = dict(line.split("\t", 1) for line in exported.splitlines() if "\t" in line)
     for name, wanted in (("ProductCode", product_code), ("ProductVersion", args.version),
                          ("ProductName", "Kelvara　Sovrati 舉手遊戲")):
         if properties.get(name) != wanted:

@@ -366,7 +366,8 @@ def wine(args, command):
     # The program the shortcut names, in a window, its start scene on screen.
     result = subprocess.run(harness + ["--gtest_filter=StartScene.*"], capture_output=True,
                             text=True, timeout=300, env=wine_env(prefix))
-    check(result.returncode == 0 and "[  PASSED  ] 1 test" in result.stdout,
+    passed = re.search(r"^\[  PASSED  \] [1-9][0-9]* tests?\.", result.stdout, re.MULTILINE)
+    check(result.returncode == 0 and passed,
           f"the installed program's start scene:\n{result.stdout[-4000:]}{result.stderr[-2000:]}")
     print(f"start scene checked in {time.monotonic() - started:.1f} s", flush=True)
 
