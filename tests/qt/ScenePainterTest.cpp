@@ -4,7 +4,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
+#include "../ui/PictureMatch.h"
 #include "RenderFixture.h"
 #include "ui/qt/FontResolver.h"
 
@@ -94,8 +97,21 @@ TEST_P(SceneRender, StartSceneAtEveryScale) {
     EXPECT_GT(CountNear(image, {792, 677, 125, 29}, skyblue), 60) << "the sky-blue caption";
     EXPECT_NEAR(CentreOf(image, {792, 677, 125, 29}, skyblue), 792 + 62.5, 6);
 
-    const double logoPixels = 71 * 80 * GetParam() * GetParam();
-    EXPECT_LT(CountNear(image, {2, 640, 71, 80}, white, 10), 0.5 * logoPixels) << "the logo";
+    // The logo is its picture, fitted to its box and centred: compared with the file,
+    // inside the board's outline.
+    const QImage logo(QStringLiteral(PELORIN_PICTURES "/Logo@2x.png"));
+    ASSERT_FALSE(logo.isNull()) << "no " PELORIN_PICTURES "/Logo@2x.png";
+    const double k = GetParam();
+    const auto drawn = picture_match::Draw(logo, {2, 640, 71, 80}, k, white.rgb());
+    const QRect logoArea(QPoint(int(std::ceil(2 * k)), int(std::ceil(640 * k))),
+                         QPoint(int(73 * k) - 1, int(718 * k) - 1));
+    const auto logoSeen = picture_match::Compare(
+        drawn, [&](int x, int y) { return image.pixel(x, y); }, white.rgb(), logoArea);
+    std::printf("logo at x%.1f: %.2f from its picture, %.2f from it moved\n", k,
+                logoSeen.Difference, logoSeen.Moved);
+    EXPECT_TRUE(logoSeen.Holds(picture_match::tolerance))
+        << "the logo differs from its picture by " << logoSeen.Difference
+        << ", from the picture moved by " << logoSeen.Moved;
 
     EXPECT_EQ(CountNear(image, {752, 591, 225, 56}, red, 30), 0) << "no Time Up";
     EXPECT_EQ(CountNear(image, {0, 0, 1000, 720}, red, 20), 0) << "no frame";

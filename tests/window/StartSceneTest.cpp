@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cstdio>
+
+#include "../ui/PictureMatch.h"
 #include "Scene.h"
 #include "WindowFixture.h"
 
@@ -50,12 +54,24 @@ TEST_F(StartScene, ShowsEveryPartOfTheBoardAndNothingOfARound) {
         QRect Box;
     };
     for (const Inked& part :
-         {Inked{"left picture", scene::LeftPicture}, Inked{"right picture", scene::RightPicture},
-          Inked{"logo", scene::Logo}}) {
+         {Inked{"left picture", scene::LeftPicture}, Inked{"right picture", scene::RightPicture}}) {
         EXPECT_GT(shot.Count(part.Box, scene::IsNotWhite),
                   part.Box.width() * part.Box.height() * 15 / 100)
             << "the " << part.Name << " is missing";
     }
+    // The logo is its picture, fitted to its box and centred: compared with the file,
+    // inside the board's outline, which it stands over.
+    const QImage logo(QStringLiteral(PELORIN_PICTURES "/Logo@2x.png"));
+    ASSERT_FALSE(logo.isNull()) << "no " PELORIN_PICTURES "/Logo@2x.png";
+    const auto drawn = picture_match::Draw(logo, scene::Logo, 1, qRgb(255, 255, 255));
+    const QRect logoArea(scene::Logo.topLeft(), QPoint(scene::Logo.right(), h - 2));
+    const auto logoSeen = picture_match::Compare(
+        drawn, [&](int x, int y) { return shot.At(x, y); }, qRgb(255, 255, 255), logoArea);
+    std::printf("logo: %.2f from its picture, %.2f from it moved\n", logoSeen.Difference,
+                logoSeen.Moved);
+    EXPECT_TRUE(logoSeen.Holds(picture_match::tolerance))
+        << "the logo differs from its picture by " << logoSeen.Difference
+        << ", from the picture moved by " << logoSeen.Moved;
     const QRect labels = scene::LabelRows;
     const QRect leftHalf(labels.x(), labels.y(), labels.width() / 2, labels.height());
     const QRect rightHalf = leftHalf.translated(labels.width() / 2, 0);
