@@ -116,9 +116,10 @@ def wine_env(prefix):
     return env
 
 
-def msiexec(work, prefix, action, msi, log):
+def msiexec(work, prefix, action, msi, log, refused_with=None):
     """msiexec /i or /x, silent; then the Wine server's end, which writes the registry
-    out to the prefix's files."""
+    out to the prefix's files. With `refused_with`, msiexec must fail, its log saying
+    that."""
     env = wine_env(prefix)
     shutil.copyfile(msi, os.path.join(work, os.path.basename(msi)))
     try:
@@ -128,11 +129,15 @@ def msiexec(work, prefix, action, msi, log):
         subprocess.run(["wineserver", "-w"], env=env, timeout=120, check=True)
     except (subprocess.TimeoutExpired, subprocess.CalledProcessError) as e:
         fatal(f"msiexec {action} {msi}: {e}")
-    if result.returncode != 0:
-        path = os.path.join(work, log)
-        tail = open(path, errors="replace").read()[-3000:] if os.path.exists(path) else ""
+    path = os.path.join(work, log)
+    logged = open(path, errors="replace").read() if os.path.exists(path) else ""
+    if refused_with is not None:
+        check(result.returncode != 0 and refused_with in logged,
+              f"msiexec {action} {os.path.basename(msi)} ended with {result.returncode}, "
+              f"its log {'saying' if refused_with in logged else 'not saying'} {refused_with!r}")
+    elif result.returncode != 0:
         fatal(f"msiexec {action} {os.path.basename(msi)} ended with {result.returncode}:\n"
-              f"{result.stdout}{result.stderr}{tail}")
+              f"{result.stdout}{result.stderr}{logged[-3000:]}")
 
 
 def files(prefix):
@@ -375,6 +380,14 @@ def wine(args, command):
     state = Installed(prefix, before_files, before_keys)
     check_installed(state, prefix, release, icon, args.newer, codes[newer], [codes[args.msi]])
     print(f"upgraded to {args.newer} in {time.monotonic() - started:.1f} s", flush=True)
+
+    # The older package on a machine that has the newer one: it finds the newer one, and
+    # its launch condition stops it (Wine's msiexec logs no message with /qn).
+    msiexec(work, prefix, "/i", args.msi, "downgrade.log",
+            refused_with=f"WIX_DOWNGRADE_DETECTED = {codes[newer]}")
+    state = Installed(prefix, before_files, before_keys)
+    check_installed(state, prefix, release, icon, args.newer, codes[newer], [codes[args.msi]])
+    print(f"downgrade refused in {time.monotonic() - started:.1f} s", flush=True)
 
     msiexec(work, prefix, "/x", newer, "remove.log")
     files_after = files(prefix)
