@@ -84,7 +84,9 @@ test: test-deps web-test-deps
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
-# `make package`: a release build packed as a .deb for `apt install`.
+# `make package`: a release build packed as a .deb for `apt install`. The same commit
+# gives the same .deb wherever and whenever it is built (cmake/SourceDate.cmake): CPack
+# writes the .deb's own members with the modes the umask gives, hence 022 for it.
 PACKAGE_BUILD ?= build-package
 
 .PHONY: package package-deps clean-package
@@ -96,7 +98,7 @@ package: package-deps
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DPELORIN_TESTS=OFF -DPELORIN_WERROR=ON
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target prj_Pelorin
 	rm -f $(PACKAGE_BUILD)/*.deb
-	cd $(PACKAGE_BUILD) && cpack
+	cd $(PACKAGE_BUILD) && umask 022 && cpack
 	@echo "Package: $$(ls $(PACKAGE_BUILD)/*.deb)"
 
 clean: clean-package

@@ -85,7 +85,9 @@ endif()
 set(EMBEDDED_FONTS_CPP ${PELORIN_FONT_DIR}/EmbeddedFonts.cpp)
 add_custom_command(OUTPUT ${EMBEDDED_FONTS_CPP} ${PELORIN_FONT_DIR}/PelorinKai.ttf
                           ${PELORIN_FONT_DIR}/PelorinSans.ttf ${PELORIN_FONT_WOFF2}
-    COMMAND ${PELORIN_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/fonts/make_subsets.py
+    # The faces' times and the date in their names are the sources' (cmake/SourceDate.cmake).
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PELORIN_SOURCE_DATE_EPOCH}
+            ${PELORIN_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/fonts/make_subsets.py
             --cpp ${EMBEDDED_FONTS_CPP} --out-dir ${PELORIN_FONT_DIR} ${woff2_arguments}
             --face kai ${PELORIN_KAI_SOURCE} ${PELORIN_KAI_FACE_NUMBER} ${kai_characters}
                    "Pelorin Kai"

@@ -70,4 +70,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Qt and the C++ runtime come from the binary. The scene's faces, the kai face and the
 # one with Arial's metrics, are inside the program: no font package is needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Two builds of one commit give the same package, byte for byte: one time for every
+# member, and folders whose modes do not depend on the builder's umask.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/CPackProject.cmake)
+set(CPACK_PELORIN_SOURCE_DATE_EPOCH ${PELORIN_SOURCE_DATE_EPOCH})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)

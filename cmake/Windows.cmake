@@ -7,6 +7,9 @@ if(PELORIN_QT)
 endif()
 
 enable_language(RC)
+# No time stamp in the PE header: the same sources link to the same program (the rest
+# of cmake/Reproducible.cmake holds for this tree too).
+add_link_options(LINKER:--no-insert-timestamp)
 
 set(PELORIN_WIN32_DEFINITIONS UNICODE _UNICODE NOMINMAX
     # Windows 10: the headers declare what the host looks up at run time.
@@ -68,6 +71,7 @@ foreach(license PELORIN_MINGW_RUNTIME_LICENSE PELORIN_GCC_RUNTIME_LICENSE)
 endforeach()
 set(PELORIN_RELEASE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/README.txt
     ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WindowsRelease.cmake
+    ${CMAKE_CURRENT_SOURCE_DIR}/cmake/SourceDate.cmake ${CMAKE_CURRENT_SOURCE_DIR}/cmake/ReleaseZip.py
     ${PELORIN_MINGW_RUNTIME_LICENSE} ${PELORIN_GCC_RUNTIME_LICENSE} ${PELORIN_FONT_LICENCES})
 add_custom_command(OUTPUT ${PELORIN_RELEASE_ZIP}
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:prj_Pelorin>

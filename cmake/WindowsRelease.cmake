@@ -33,8 +33,11 @@ foreach(entry IN LISTS RUNTIME_LICENSES)
     list(APPEND members ${RELEASE}/licenses/${CMAKE_MATCH_1}.txt)
 endforeach()
 
-# Fixed times inside: the same build gives the same zip.
+# The same sources give the same zip (cmake/ReleaseZip.py): every member carries the
+# sources' time (cmake/SourceDate.cmake) and fixed modes, in the order listed above.
+include(${CMAKE_CURRENT_LIST_DIR}/SourceDate.cmake)
+find_program(PELORIN_PYTHON NAMES python3 REQUIRED)
 file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip
-                        "--mtime=2026-12-15 00:00:00 UTC" -- ${members}
-                WORKING_DIRECTORY ${STAGE} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${PELORIN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/ReleaseZip.py ${ZIP}
+                        ${PELORIN_SOURCE_DATE_EPOCH} ${STAGE} ${members}
+                COMMAND_ERROR_IS_FATAL ANY)

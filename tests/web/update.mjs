@@ -81,20 +81,23 @@ async function checkShown(page, name, colour) {
   return s;
 }
 
-// The game answers a press of Start: the cue band changes within the cue's delay.
+// The game answers a press of Start: its cue comes up on the band, which changes. How
+// soon is for the round tests; a second after the press, and a busy machine's while.
 async function checkPlays(page, name) {
   const before = await shot(page, join(args.artifacts, 'update'), `${name}-before-start`);
   const b = boxes.button;
   const [x, y] = cssPoint(await stage(page), b.x + b.w / 2, b.y + b.h / 2);
   await page.mouse.click(x, y);
-  await new Promise((r) => setTimeout(r, 1600));
-  const after = await shot(page, join(args.artifacts, 'update'), `${name}-cue`);
-  let changed = 0;
   const band = boxes.cueBand;
-  for (let dx = 0; dx < band.w; dx += 2) {
-    for (let dy = 0; dy < band.h; dy += 2) {
-      const p = at(before, band.x + dx, band.y + dy), q = at(after, band.x + dx, band.y + dy);
-      if (!near(p, q, 8)) ++changed;
+  let changed = 0;
+  for (const deadline = Date.now() + 10000; changed <= 100 && Date.now() < deadline;) {
+    await new Promise((r) => setTimeout(r, 250));
+    const after = await shot(page, join(args.artifacts, 'update'), `${name}-cue`);
+    changed = 0;
+    for (let dx = 0; dx < band.w; dx += 2) {
+      for (let dy = 0; dy < band.h; dy += 2) {
+        if (!near(at(before, band.x + dx, band.y + dy), at(after, band.x + dx, band.y + dy), 8)) ++changed;
+      }
     }
   }
   assert.ok(changed > 100, `${name}: the cue band changed after Start (${changed} points)`);
