@@ -231,6 +231,61 @@ TEST_F(CueStep, StepsComeFromTheOuterWidthOfTheFramedWindow) {
     }
 }
 
+// After the window was resized and came back from another window, the steps are those
+// of its new outer width: the return works them out again from the width the platform
+// reports then, the frame's included.
+TEST_F(CueStep, AfterAResizeAndAReturnStepsComeFromTheNewOuterWidth) {
+    RunningGame& game = StartGame();
+    ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "the scene was not drawn";
+    const auto opened = game.PlatformRect();
+    ASSERT_TRUE(opened);
+
+    const QSize larger(1150, 820);
+    ASSERT_TRUE(game.Resize(larger));
+    ASSERT_TRUE(game.ActivateOther());
+    ASSERT_TRUE(game.Activate());
+    const auto [ready, start] = game.WaitForShot(5s, [&](const Shot& s) {
+        return s.Client().size() == larger && scene::PicturesAtStart(s) &&
+               InkMiddle(s, LabelHalf(Side::Left)) && InkMiddle(s, LabelHalf(Side::Right));
+    });
+    Save(start, "resized-and-back");
+    ASSERT_TRUE(ready);
+
+    const auto resized = game.PlatformRect();
+    ASSERT_TRUE(resized);
+    const Steps before(opened->width()), after(resized->width());
+    std::printf("Outer width %d at first: %s\nOuter width %d after the resize: %s\n",
+                opened->width(), before.Describe().c_str(), resized->width(),
+                after.Describe().c_str());
+    // Only a resize that tells the two widths' steps apart makes this test worth anything.
+    for (const Side side : {Side::Left, Side::Right}) {
+        ASSERT_GT(std::abs(after.Label(side, 1) - before.Label(side, 1)), 2 * centringTolerance)
+            << "the resize is too small to tell the new steps from the first";
+    }
+
+    std::map<Side, double> startMiddle, cueMiddle;
+    for (const Side side : {Side::Left, Side::Right}) {
+        startMiddle[side] = *InkMiddle(start, LabelHalf(side));
+    }
+    for (int press = 1; press <= 24 && cueMiddle.size() < 2; ++press) {
+        const auto cue = PressForCue(game);
+        ASSERT_TRUE(cue);
+        Save(cue->At, "press-" + std::to_string(press) + "-cue");
+        cueMiddle.try_emplace(cue->Cue.Says, *InkMiddle(cue->At, scene::LabelRows));
+    }
+    ASSERT_EQ(cueMiddle.size(), 2u) << "24 presses did not cue each side";
+    for (const Side side : {Side::Left, Side::Right}) {
+        const double first = after.Label(side, 1) - Steps::DesignLabel(side);
+        const double firstBefore = before.Label(side, 1) - Steps::DesignLabel(side);
+        const double moved = cueMiddle[side] - startMiddle[side];
+        std::printf("%s: first step %.3f (the first width would give %.3f), label ink moved %.3f\n",
+                    scene::Name(side), first, firstBefore, moved);
+        EXPECT_NEAR(moved, first, centringTolerance)
+            << scene::Name(side) << " side: the width the window opened with would give "
+            << firstBefore;
+    }
+}
+
 // ---------------------------------------------------------------------------------
 
 // The program started as the only one of an X session, as on a kiosk: no window

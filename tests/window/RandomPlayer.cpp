@@ -1,5 +1,6 @@
 #include "RandomPlayer.h"
 
+#include <span>
 #include <thread>
 
 #include "Scene.h"
@@ -8,7 +9,19 @@ namespace window_test {
 
 namespace {
 
-enum class Action { Start, Picture, Anywhere, Burst, Drag, Switch, Resize, Minimise, Pause };
+enum class Action {
+    Start,
+    Picture,
+    Anywhere,
+    Burst,
+    Drag,
+    Switch,
+    Resize,
+    Minimise,
+    Pause,
+    Key,
+    HeldKey
+};
 
 // Out of 1000. Clicks dominate; the slow actions are rare enough to keep the whole
 // run near a minute.
@@ -16,11 +29,19 @@ struct Weighted {
     Action action;
     int weight;
 };
-constexpr Weighted mix[] = {
+constexpr Weighted withKeys[] = {
+    {Action::Start, 290}, {Action::Picture, 280}, {Action::Anywhere, 220}, {Action::Burst, 40},
+    {Action::Drag, 50},   {Action::Key, 30},      {Action::HeldKey, 10},   {Action::Switch, 35},
+    {Action::Resize, 30}, {Action::Minimise, 12}, {Action::Pause, 3},
+};
+constexpr Weighted withoutKeys[] = {
     {Action::Start, 330}, {Action::Picture, 280}, {Action::Anywhere, 220},
     {Action::Burst, 40},  {Action::Drag, 50},     {Action::Switch, 35},
     {Action::Resize, 30}, {Action::Minimise, 12}, {Action::Pause, 3},
 };
+
+// The keys the window acts on, and one it must leave the focus with.
+constexpr const char* keys[] = {"space", "Return", "KP_Enter", "Tab"};
 
 // The program is asked to show it has caught up this often, so that the input never
 // runs far ahead of it.
@@ -28,8 +49,8 @@ constexpr int actionsPerPing = 25;
 
 }  // namespace
 
-RandomPlayer::RandomPlayer(RunningGame& game, std::uint64_t seed, std::ostream& log)
-    : game_(game), log_(log), random_(seed), client_(scene::Client) {}
+RandomPlayer::RandomPlayer(RunningGame& game, std::uint64_t seed, std::ostream& log, Mix mix)
+    : game_(game), log_(log), mix_(mix), random_(seed), client_(scene::Client) {}
 
 int RandomPlayer::Between(int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random_);
@@ -65,6 +86,8 @@ bool RandomPlayer::Play(int count) {
 bool RandomPlayer::PlayOne() {
     int roll = Between(0, 999);
     Action action = Action::Start;
+    const auto& mix = mix_ == Mix::WithKeys ? std::span<const Weighted>(withKeys)
+                                            : std::span<const Weighted>(withoutKeys);
     for (const Weighted& w : mix) {
         if (roll < w.weight) {
             action = w.action;
@@ -74,8 +97,9 @@ bool RandomPlayer::PlayOne() {
     }
     const QRect pictures[] = {scene::LeftPicture, scene::RightPicture, scene::Logo,
                               scene::PictureRows};
-    static const char* const names[] = {"start",  "picture", "anywhere", "burst", "drag",
-                                        "switch", "resize",  "minimise", "pause"};
+    static const char* const names[] = {"start", "picture", "anywhere", "burst",
+                                        "drag",  "switch",  "resize",   "minimise",
+                                        "pause", "key",     "held key"};
     log_ << ++played_ << ' ' << names[static_cast<int>(action)] << std::endl;
     switch (action) {
         case Action::Start:
@@ -141,6 +165,20 @@ bool RandomPlayer::PlayOne() {
             }
             ++tally_.Minimises;
             return true;
+        case Action::Key:
+            game_.Tap(keys[Between(0, 3)]);
+            ++tally_.Keys;
+            Nap(4);
+            return true;
+        case Action::HeldKey: {
+            // Held long enough, now and then, for the server to repeat it.
+            const char* key = keys[Between(0, 2)];
+            game_.Key(key, true);
+            Nap(700);
+            game_.Key(key, false);
+            ++tally_.Keys;
+            return true;
+        }
         case Action::Pause:
             std::this_thread::sleep_for(std::chrono::milliseconds(Between(200, 1200)));
             ++tally_.Pauses;

@@ -1,6 +1,7 @@
-// Thousands of random actions on the sanitized program, then a look at what is left:
-// still running, nothing from the sanitizers, memory where it was after warming up,
-// and a round that still plays as it should.
+// Thousands of random actions on the program (the sanitized one, or the Windows one
+// under Wine), then a look at what is left: still running, nothing from the
+// sanitizers, memory where it was after warming up, and a round that still plays as
+// it should.
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,11 @@ class Soak : public WindowFixture {
 protected:
     // Plays the first `actions` random actions of `seed` (the warm-up first, then the
     // soak in checkpoints) and looks at what they left.
-    void PlayAndLook(std::uint64_t seed, int actions);
+    void PlayAndLook(std::uint64_t seed, int actions,
+                     RandomPlayer::Mix mix = RandomPlayer::Mix::WithKeys);
 };
 
-void Soak::PlayAndLook(std::uint64_t seed, int actions) {
+void Soak::PlayAndLook(std::uint64_t seed, int actions, RandomPlayer::Mix mix) {
     RecordProperty("seed", std::to_string(seed));
 
     // AddressSanitizer keeps freed memory in quarantine to catch late uses of it, by
@@ -58,7 +60,7 @@ void Soak::PlayAndLook(std::uint64_t seed, int actions) {
     ASSERT_TRUE(ready);
 
     std::ofstream actionLog(Artifact("actions.log"));
-    RandomPlayer player(game, seed, actionLog);
+    RandomPlayer player(game, seed, actionLog, mix);
     const int warmUp = std::min(actions, warmUpActions);
     ASSERT_TRUE(player.Play(warmUp)) << player.Problem();
     ASSERT_TRUE(Settle(game));
@@ -82,10 +84,10 @@ void Soak::PlayAndLook(std::uint64_t seed, int actions) {
     const auto& played = player.Played();
     std::printf(
         "Soak: %d actions in %.1f s after warming up; of all %d: %d clicks, %d bursts of "
-        "Start, %d drags, %d window switches, %d resizes, %d minimise and restore, "
+        "Start, %d drags, %d keys, %d window switches, %d resizes, %d minimise and restore, "
         "%d pauses\n",
         soaked, std::chrono::duration<double>(took).count(), warmUp + soaked, played.Clicks,
-        played.Bursts, played.Drags, played.Switches, played.Resizes, played.Minimises,
+        played.Bursts, played.Drags, played.Keys, played.Switches, played.Resizes, played.Minimises,
         played.Pauses);
 
     ASSERT_TRUE(game.Process().Running()) << game.Log();
@@ -125,7 +127,10 @@ void PrintTo(const Replay& replay, std::ostream* out) {
 
 class SoakReplay : public Soak, public ::testing::WithParamInterface<Replay> {};
 
-TEST_P(SoakReplay, UpToWhereItOnceWentWrong) { PlayAndLook(GetParam().Seed, GetParam().Actions); }
+// Played with the actions of their day, before the keyboard joined in.
+TEST_P(SoakReplay, UpToWhereItOnceWentWrong) {
+    PlayAndLook(GetParam().Seed, GetParam().Actions, RandomPlayer::Mix::WithoutKeys);
+}
 
 // Both minimised the window again moments after restoring it, and the restore had
 // come before the window manager's minimising animation had taken its first step.
