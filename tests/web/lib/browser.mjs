@@ -46,6 +46,8 @@ export async function open(page, url, viewport = {width: 1100, height: 800, devi
   errors.requests = requests;
   page.on('request', (r) => requests.push(r.url()));
   page.on('pageerror', (e) => report(String(e)));
+  // The page's renderer died.
+  page.on('error', (e) => report(`the page crashed: ${e}`));
   page.on('console', (m) => {
     if (m.type() === 'error') report(m.text());
   });
@@ -99,4 +101,19 @@ export async function shot(page, artifacts, name) {
 // The CSS pixel on the page of a stage point in DP, for the mouse.
 export function cssPoint(s, x, y) {
   return [s.left + x * s.width / 1000, s.top + y * s.height / 720];
+}
+
+// Runs `check` until it passes (returns without throwing), for at most `timeout` ms;
+// what it returned, or its last failure thrown. For what the page shows a moment after
+// an event it does not tell the end of: pictures decoded anew for a new size.
+export async function until(check, timeout = 3000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    try {
+      return await check();
+    } catch (e) {
+      if (Date.now() > end) throw e;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
 }

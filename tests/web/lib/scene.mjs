@@ -34,6 +34,34 @@ export const boxes = {
 // way from the pictures' places to the middle.
 export const CUE_STEP = Math.abs(50 - (1000 - 250) / 2) / 8;
 
+// Where the cue labels and their pictures stand, worked out from the game's rules as a
+// person would: `mid`, where a picture-wide object stands in the middle of a window
+// `outerWidth` wide; at each activation (the first one as the window opens) each side
+// steps an eighth of its picture's distance to it; a cue moves its label a step towards
+// it, never past it, and its picture under it.
+export class Cues {
+  constructor(outerWidth = 1000) {
+    this.mid = (outerWidth - pictures.left.box.w) / 2;
+    this.label = {left: boxes.leftLabel.x, right: boxes.rightLabel.x};
+    this.picture = {left: pictures.left.box.x, right: pictures.right.box.x};
+    this.activate();
+  }
+
+  activate() {
+    this.step = {left: Math.abs(this.picture.left - this.mid) / 8,
+                 right: Math.abs(this.mid - this.picture.right) / 8};
+  }
+
+  // A cue on `side`: where its label stands now.
+  cue(side) {
+    const x = this.label[side];
+    this.label[side] = side === 'left' ? Math.min(x + this.step.left, this.mid) :
+                                         Math.max(x - this.step.right, this.mid);
+    this.picture[side] = this.label[side];
+    return this.label[side];
+  }
+}
+
 // Where a picture of the box's size is drawn: as large as fits, centred.
 export function fit(image, box) {
   const s = Math.min(box.w / image.width, box.h / image.height);
@@ -126,4 +154,26 @@ export function comparePicture(shot, image, box, behind = WHITE) {
     }
   }
   return {misses, opaque, compared};
+}
+
+// Where the ink that passes `weight` (0 to 1 a pixel) is centred across a box, in DP:
+// the same text moved by a fraction of a pixel moves this by that fraction. Null if
+// there is too little ink.
+export function inkCentre(shot, box, weight) {
+  let sum = 0, total = 0;
+  for (const p of pixelsIn(shot, box)) {
+    const w = weight(p.c);
+    sum += w * (p.x + 0.5);
+    total += w;
+  }
+  if (total < 50) return null;
+  const left = shot.stage.left * shot.stage.dpr;
+  return (sum / total - left) / shot.kx;
+}
+
+// How much navy ink a pixel holds: navy text anti-aliased over white runs from white
+// to (0, 0, 128) along (t, t, 128 + t / 2).
+export function navyInk([r, g, b]) {
+  if (Math.abs(r - g) > 12 || Math.abs(b - (128 + r / 2)) > 12) return 0;
+  return (255 - r) / 255;
 }
