@@ -24,6 +24,7 @@ for (const key of ['site', 'stage', 'publish', 'worker', 'python', 'chromium', '
   assert.ok(args[key], `--${key}= is missing`);
 }
 const B_PAGE = [0x3c, 0x64, 0x8c];
+const C_PAGE = [0x8c, 0x64, 0x3c];
 
 // Every file a site serves, by its address: what the build wrote, not its compressed forms.
 function files(site) {
@@ -50,20 +51,22 @@ function customSection(text) {
   return Buffer.concat([Buffer.from([0, body.length]), body]);
 }
 
-function makeB(work) {
-  const stageB = join(work, 'stage-b');
-  const siteB = join(work, 'site-b');
-  cpSync(args.stage, stageB, {recursive: true});
-  const css = join(stageB, 'page.css');
+// Another build of this stage, named `label`, its page in `colour` ([r, g, b]).
+function makeBuild(work, label, colour) {
+  const stage = join(work, 'stage-' + label);
+  const site = join(work, 'site-' + label);
+  cpSync(args.stage, stage, {recursive: true});
+  const css = join(stage, 'page.css');
   const before = readFileSync(css, 'utf8');
-  const after = before.replace('background: #707070;', 'background: #3c648c;');
-  assert.notEqual(after, before, "the page's grey is where B changes it");
+  const hex = '#' + colour.map((c) => c.toString(16).padStart(2, '0')).join('');
+  const after = before.replace('background: #707070;', `background: ${hex};`);
+  assert.notEqual(after, before, `the page's grey is where ${label} changes it`);
   writeFileSync(css, after);
-  appendFileSync(join(stageB, 'prj_Pelorin.wasm'), customSection('B'));
-  appendFileSync(join(stageB, 'prj_Pelorin.js'), '\n// build B\n');
-  execFileSync(args.python, [args.publish, '--stage', stageB, '--worker', args.worker, '--site', siteB],
+  appendFileSync(join(stage, 'prj_Pelorin.wasm'), customSection(label));
+  appendFileSync(join(stage, 'prj_Pelorin.js'), `\n// build ${label}\n`);
+  execFileSync(args.python, [args.publish, '--stage', stage, '--worker', args.worker, '--site', site],
                {stdio: 'inherit'});
-  return siteB;
+  return site;
 }
 
 // What the page shows is one build's: its page's colour round the stage, its pictures.
@@ -109,7 +112,7 @@ let server = null;
 let failed = false;
 try {
   const siteA = args.site;
-  const siteB = makeB(work);
+  const siteB = makeBuild(work, 'b', B_PAGE);
   const a = files(siteA), b = files(siteB);
   const aOnly = new Set([...a].filter((f) => !b.has(f)));
   // The premise: B's program and script are not A's, and the faces are shared.
@@ -183,6 +186,45 @@ try {
   await checkShown(page, 'b-offline', B_PAGE);
   assert.deepEqual(paths(seen).filter((p) => p !== '/' && !b.has(p)), [], 'offline: only B files');
   await checkPlays(page, 'b-offline');
+
+  // C put on the server in the wrong order: its worker and its files, but still B's page.
+  // B plays on, and C's worker, which finds a page not its own, is not installed: the
+  // cache stays B's whole, offline too.
+  const siteC = makeBuild(work, 'c', C_PAGE);
+  const c = files(siteC);
+  const partial = join(work, 'site-c-partial');
+  cpSync(siteC, partial, {recursive: true});
+  for (const form of ['', '.br', '.gz']) cpSync(join(siteB, 'index.html' + form), join(partial, 'index.html' + form));
+  server = await serve(partial, {port});
+  seen.length = 0;
+  await page.reload({waitUntil: 'load'});
+  await waitShown(page);
+  await checkShown(page, 'c-half-uploaded', B_PAGE);
+  assert.deepEqual(paths(seen).filter((p) => p !== '/' && !b.has(p)), [], 'half C: only B files');
+  const tried = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    await reg.update();
+    // The update found C's worker; its install runs and fails.
+    while (reg.installing) await new Promise((r) => setTimeout(r, 50));
+    return {waiting: !!reg.waiting, keys: await caches.keys()};
+  });
+  assert.deepEqual(tried, {waiting: false, keys: [cacheName(siteB)]}, "C's worker not installed on B's page");
+  await server.stop();
+  server = null;
+  await page.reload({waitUntil: 'load'});
+  await waitShown(page);
+  await checkShown(page, 'c-half-uploaded-offline', B_PAGE);
+
+  // C whole on the server: the next visits play C.
+  server = await serve(siteC, {port});
+  for (const visit of ['c-first-visit', 'c-second-visit']) {
+    seen.length = 0;
+    await page.reload({waitUntil: 'load'});
+    await waitShown(page);
+    await checkShown(page, visit, C_PAGE);
+    assert.deepEqual(paths(seen).filter((p) => p !== '/' && !c.has(p)), [], `${visit}: files not C's`);
+    await workerOf(siteC);
+  }
 
   assert.deepEqual(allErrors, [], 'errors on the pages this test opened');
   console.log('web_update: passed');
