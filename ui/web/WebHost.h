@@ -64,6 +64,8 @@ public:
     void RepaintAll();
 
 private:
+    // The stage made and the window shown, once the program has started.
+    void Show();
     void PostPresent() override;
     void PaintFrame(const ui::Frame& frame) override;
     void Arm(Nanos delay) override;
@@ -77,6 +79,7 @@ private:
     ScenePlanner planner_{layout_};
     ScenePainter painter_;
     TForm* form_ = nullptr;
+    Scheduler* scheduler_ = nullptr;
     std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<WakeUp> wake_;
     // The wake-up is the next animation frame rather than a timer.

@@ -55,22 +55,27 @@ mergeInto(LibraryManager.library, {
     },
 
     // What `has` and `pelorin_text_covers` measure first: the generic faces, and each of
-    // the page's faces behind them.
+    // the page's faces behind them; and a line's height (`pelorin_text_line`), whose
+    // sample holds a wide character that the device finds in a face of its own.
     firstUses: async function() {
       const P = Pelorin;
       const generics = ['monospace', 'serif', 'sans-serif'];
-      const fonts = generics.map((generic) => '72px ' + generic);
+      const uses = generics.map((generic) => ['72px ' + generic, P.probe]);
       for (const face of new Set([...document.fonts].map((f) => f.family.replace(/^"|"$/g, '')))) {
-        for (const generic of generics) fonts.push('72px "' + face + '", ' + generic);
+        for (const generic of generics) uses.push(['72px "' + face + '", ' + generic, P.probe]);
       }
-      for (const font of fonts) {
+      for (const generic of generics) uses.push(['72px ' + generic, 'Mg\u4e2d']);
+      for (const use of uses) {
         await P.nextTask();
-        P.measurer().font = font;
-        P.measureCtx.measureText(P.probe);
+        P.measurer().font = use[0];
+        P.measureCtx.measureText(use[1]);
       }
       await P.nextTask();
     },
     probe: 'mmmmmmmmmmwwwwwiiiiil1|MW@ ',
+    // Whether a face draws a character itself, by face and character: the program asks
+    // again with every text it adds.
+    drawsItself: null,
 
     // A canvas of its own for measuring: the window's labels are measured as it is
     // made, before the stage exists.
@@ -79,6 +84,7 @@ mergeInto(LibraryManager.library, {
       if (!P.measureCtx) {
         P.measureCtx = document.createElement('canvas').getContext('2d');
         P.installed = new Map();
+        P.drawsItself = new Map();
       }
       return P.measureCtx;
     },
@@ -144,6 +150,38 @@ mergeInto(LibraryManager.library, {
         P.shownResolve(true);
         P.shownResolve = null;
       }
+    },
+
+    // A picture's entry, its decoding for `w` x `h` device pixels begun unless it is
+    // done or under way; each decoding that ends asks for a repaint.
+    decoded: function(png, size, w, h) {
+      const P = Pelorin;
+      const key = w + 'x' + h;
+      let entry = P.pictures.get(png);
+      if (!entry) {
+        entry = {key: null, bitmap: null, wanted: null};
+        P.pictures.set(png, entry);
+      }
+      if (entry.key === key || entry.wanted === key) return entry;
+      entry.wanted = key;
+      P.pending += 1;
+      const bytes = HEAPU8.slice(png, png + size);
+      // Begun in a task of its own: its first call is slow to set up.
+      P.nextTask()
+          .then(() => createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                        {resizeWidth: w, resizeHeight: h, resizeQuality: 'high'}))
+          .then((bitmap) => {
+            if (entry.wanted !== key) return;
+            entry.key = key;
+            entry.bitmap = bitmap;
+            entry.wanted = null;
+          })
+          .catch((e) => console.error('picture not decoded:', e))
+          .finally(() => {
+            P.pending -= 1;
+            P.call('repaint');
+          });
+      return entry;
     },
 
     // `delayMs`: when a hidden page, which gets no animation frames, is to have it.
@@ -299,10 +337,16 @@ mergeInto(LibraryManager.library, {
     if (!face || !P.has(face, sample)) return 0;
     const ctx = P.measurer();
     for (const c of sample) {
-      ctx.font = '72px "' + face + '", monospace';
-      const a = ctx.measureText(c).width;
-      ctx.font = '72px "' + face + '", serif';
-      if (ctx.measureText(c).width !== a) return 0;
+      const key = face + '\n' + c;
+      let itself = P.drawsItself.get(key);
+      if (itself === undefined) {
+        ctx.font = '72px "' + face + '", monospace';
+        const a = ctx.measureText(c).width;
+        ctx.font = '72px "' + face + '", serif';
+        itself = ctx.measureText(c).width === a;
+        P.drawsItself.set(key, itself);
+      }
+      if (!itself) return 0;
     }
     return 1;
   },
@@ -362,6 +406,13 @@ mergeInto(LibraryManager.library, {
   // best filter, and copied to the canvas pixel for pixel at whole device pixels. When
   // the stage changes size, the last decoding stands in, scaled, until the new one is
   // ready.
+  pelorin_picture_prepare__deps: ['$Pelorin'],
+  pelorin_picture_prepare: function(png, size, width, height) {
+    const P = Pelorin;
+    const w = Math.round(width * P.k), h = Math.round(height * P.k);
+    if (w > 0 && h > 0) P.decoded(png, size, w, h);
+  },
+
   pelorin_paint_picture__deps: ['$Pelorin'],
   pelorin_paint_picture: function(png, size, left, top, width, height) {
     const P = Pelorin;
@@ -369,28 +420,7 @@ mergeInto(LibraryManager.library, {
     const w = Math.round(width * P.k), h = Math.round(height * P.k);
     if (w <= 0 || h <= 0) return;
     const key = w + 'x' + h;
-    let entry = P.pictures.get(png);
-    if (!entry) {
-      entry = {key: null, bitmap: null, wanted: null};
-      P.pictures.set(png, entry);
-    }
-    if (entry.key !== key && entry.wanted !== key) {
-      entry.wanted = key;
-      P.pending += 1;
-      const blob = new Blob([HEAPU8.slice(png, png + size)], {type: 'image/png'});
-      createImageBitmap(blob, {resizeWidth: w, resizeHeight: h, resizeQuality: 'high'})
-          .then((bitmap) => {
-            if (entry.wanted !== key) return;
-            entry.key = key;
-            entry.bitmap = bitmap;
-            entry.wanted = null;
-          })
-          .catch((e) => console.error('picture not decoded:', e))
-          .finally(() => {
-            P.pending -= 1;
-            P.call('repaint');
-          });
-    }
+    const entry = P.decoded(png, size, w, h);
     if (!entry.bitmap) return;
     const ctx = P.ctx;
     ctx.save();
