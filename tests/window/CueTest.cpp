@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Scene.h"
+#include "Seed.h"
 #include "WindowFixture.h"
 
 namespace window_test {
@@ -371,12 +372,34 @@ std::string CuedSides(RunningGame& game, int presses) {
     return sides;
 }
 
-// Twenty fair choices repeat by chance once in 2^20 pairs of launches.
-TEST_F(CueSequence, TwoLaunchesCueDifferentSides) {
+// Each launch cues the sides its seed draws: the harness gives every launch a seed of
+// its own, and the sides are worked out from the seed alone. A program that ignored the
+// seed would cue those twelve sides by chance once in 4096 launches, in both once in
+// 2^24; the two seeds differ, so the two launches cue different sides but by chance.
+TEST_F(CueSequence, EachLaunchCuesTheSidesItsSeedDraws) {
+    constexpr int presses = 12;
+    for (int launch = 1; launch <= 2; ++launch) {
+        RunningGame& game = StartGame();
+        const auto seed = LaunchSeed();
+        ASSERT_TRUE(seed) << "the harness gave launch " << launch << " no seed";
+        ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "launch " << launch;
+        const std::string cued = CuedSides(game, presses);
+        const std::string drawn = SidesOfSeed(*seed, presses);
+        std::printf("Launch %d, seed %llu: cued %s, the seed draws %s\n", launch,
+                    static_cast<unsigned long long>(*seed), cued.c_str(), drawn.c_str());
+        EXPECT_EQ(cued, drawn) << "launch " << launch << " with seed " << *seed;
+        StopGame();
+    }
+}
+
+// Without a seed, the clock seeds the program: twenty fair choices repeat by chance
+// once in 2^20 pairs of launches.
+TEST_F(CueSequence, WithoutASeedTwoLaunchesCueDifferentSides) {
     constexpr int presses = 20;
     std::vector<std::string> launches;
     for (int launch = 1; launch <= 2; ++launch) {
-        RunningGame& game = StartGame();
+        RunningGame& game = StartGame({std::string(ProgramSeedVariable) + "="});
+        ASSERT_FALSE(LaunchSeed());
         ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "launch " << launch;
         launches.push_back(CuedSides(game, presses));
         std::printf("Launch %d cued %s\n", launch, launches.back().c_str());

@@ -1,11 +1,14 @@
 #include "WindowFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
+
+#include "Seed.h"
 
 namespace window_test {
 
@@ -53,6 +56,9 @@ void WindowFixture::SetUp() {
 }
 
 void WindowFixture::TearDown() {
+    if (HasFailure()) {
+        for (const std::string& note : seedNotes_) std::printf("%s\n", note.c_str());
+    }
     if (HasFailure() && desktop_) {
         XConnection& x = desktop_->X();
         x.Grab(QRect(QPoint(0, 0), x.ScreenSize()))
@@ -102,6 +108,33 @@ RunningGame& WindowFixture::StartGame(const std::vector<std::string>& environmen
         "ASAN_OPTIONS=detect_leaks=1",
         std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + PELORIN_LSAN_SUPPRESSIONS,
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
+    // The program's seed for this launch, unless the test chose one.
+    const std::string seedName = std::string(ProgramSeedVariable) + "=";
+    const auto given = std::find_if(environment.begin(), environment.end(),
+                                    [&](const auto& e) { return e.rfind(seedName, 0) == 0; });
+    const std::string launch = "Launch " + std::to_string(started_);
+    std::string note;
+    launchSeed_.reset();
+    if (given == environment.end()) {
+        if (!gameSeed_) gameSeed_ = TestSeed(GameSeedReplay);
+        launchSeed_ = *gameSeed_ + static_cast<std::uint64_t>(started_ - 1);
+        settings.push_back(seedName + std::to_string(*launchSeed_));
+        note = launch + ": the program's seed " + std::to_string(*launchSeed_) + " (" + seedName +
+               std::to_string(*launchSeed_) + " replays the program, " + GameSeedReplay + "=" +
+               std::to_string(*gameSeed_) + " the test)";
+    } else {
+        const std::string value = given->substr(seedName.size());
+        const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        if (digits) launchSeed_ = ParseTestSeed(ProgramSeedVariable, value);
+        note = launch + (digits ? ": the program's seed " + value + ", as the test chose"
+                                : ": no seed (" + *given + "), the program's clock seeds it");
+    }
+    std::printf("%s\n", note.c_str());
+    seedNotes_.push_back(note);
+    RecordProperty("program_seed_" + std::to_string(started_),
+                   launchSeed_ ? std::to_string(*launchSeed_) : std::string("clock"));
     for (const std::string& entry : environment) {
         const std::string name = entry.substr(0, entry.find('=') + 1);
         std::erase_if(settings, [&](const std::string& s) { return s.rfind(name, 0) == 0; });

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,15 @@ protected:
 
     // Starts the program under test (again) through the launcher this run uses,
     // replacing any one running; `environment` ("NAME=value") adds to or replaces the
-    // sanitizers' settings.
+    // sanitizers' settings. Each launch is given the seed of its own random draws
+    // (PELORIN_SEED), printed and recorded: the test's game seed, chosen once a test
+    // and replayed with PELORIN_GAME_SEED, plus the number of launches before it. A
+    // test that names PELORIN_SEED in `environment` gives its own, or none.
     RunningGame& StartGame(const std::vector<std::string>& environment = {});
     void StopGame();
+    // The seed the last launch was given; nothing when the test gave none, and the
+    // program seeded itself from its clock.
+    [[nodiscard]] std::optional<std::uint64_t> LaunchSeed() const { return launchSeed_; }
 
     [[nodiscard]] Desktop& TheDesktop() { return *desktop_; }
     [[nodiscard]] RunningGame& Game() { return *game_; }
@@ -45,6 +53,10 @@ private:
     std::string folder_;
     int saved_ = 0;
     int started_ = 0;
+    std::optional<std::uint64_t> gameSeed_;
+    std::optional<std::uint64_t> launchSeed_;
+    // Each launch's seed as said at its start, said again when the test fails.
+    std::vector<std::string> seedNotes_;
 };
 
 // Where the tests' folders go: the build tree's artifacts unless main says otherwise.
