@@ -4,28 +4,31 @@
 # each build hands out, byte for byte: the Debian package, the Windows program, its zip,
 # its MSI (when the Windows build makes one) and every file of the web site. Neither
 # build is given a SOURCE_DATE_EPOCH: both take the last commit's (cmake/SourceDate.cmake).
-#   scripts/reproducible-check.sh [--only deb,exe,zip,msi,site] [--keep] [--jobs N]
+#   scripts/reproducible-check.sh [--only deb,exe,zip,msi,site] [--commit REV] [--keep] [--jobs N]
 # Prints one line per artefact, "identical" or where it differs, and exits non-zero
-# unless every artefact built is identical. Uncommitted changes are not built.
+# unless every artefact built is identical. Uncommitted changes are not built; --commit
+# builds another commit than the last.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 only=deb,exe,zip,msi,site
 keep=0
+rev=HEAD
 jobs=$(nproc)
 while [ $# -gt 0 ]; do
     case $1 in
         --only) only=$2; shift 2 ;;
         --keep) keep=1; shift ;;
+        --commit) rev=$2; shift 2 ;;
         --jobs) jobs=$2; shift 2 ;;
-        *) echo "usage: $0 [--only deb,exe,zip,msi,site] [--keep] [--jobs N]" >&2; exit 2 ;;
+        *) echo "usage: $0 [--only deb,exe,zip,msi,site] [--commit REV] [--keep] [--jobs N]" >&2; exit 2 ;;
     esac
 done
 wants() { [[ ",$only," == *",$1,"* ]]; }
 
 work=$(mktemp -d /tmp/pelorin-reproducible.XXXXXX)
 [ $keep = 1 ] || trap 'rm -rf "$work"' EXIT
-commit=$(git -C "$here" rev-parse HEAD) || exit 1
+commit=$(git -C "$here" rev-parse --verify "$rev^{commit}") || exit 1
 echo "Building $commit twice under $work"
 
 # One build: a clone of the commit at $1, with the umask and zone given.

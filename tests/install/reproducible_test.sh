@@ -41,6 +41,8 @@ if [ ! -s "$a" ] || [ ! -s "$b" ]; then
 fi
 if cmp "$a" "$b"; then
     echo "identical: $(basename "$a"), $(stat -c %s "$a") bytes"
+    # Two build trees are kept only to look into a difference.
+    rm -rf "$work"
     exit 0
 fi
 ar tv "$a"

@@ -47,3 +47,5 @@ while read -r f; do
 done < <(list "$one")
 [ $differ = 0 ] || exit 1
 echo "identical: $count files"
+# Two build trees are kept only to look into a difference.
+rm -rf "$work"
