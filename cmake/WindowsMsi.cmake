@@ -20,9 +20,10 @@ set(PELORIN_MSI_COMMAND ${PELORIN_FONT_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/cmake
     --release=${CMAKE_CURRENT_BINARY_DIR}/release/${PELORIN_RELEASE}
     --icon=${CMAKE_CURRENT_SOURCE_DIR}/ui/win32/res/prj_Pelorin.ico
     --wxs=${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/prj_Pelorin.wxs
-    --upgrade-code=${PELORIN_MSI_UPGRADE_CODE} --source=${CMAKE_CURRENT_SOURCE_DIR})
+    --upgrade-code=${PELORIN_MSI_UPGRADE_CODE} --source=${CMAKE_CURRENT_SOURCE_DIR}
+    --cmake=${CMAKE_COMMAND})
 # Run by every build (it takes a fraction of a second): the package's time stamp is the
-# last commit's, which no file dependency follows. An unchanged package is left as it is.
+# sources' (cmake/SourceDate.cmake), the last commit's, which no file dependency follows. An unchanged package is left as it is.
 add_custom_target(pelorin_msi ALL
     COMMAND ${PELORIN_MSI_COMMAND} --version=${PROJECT_VERSION}
             --work=${CMAKE_CURRENT_BINARY_DIR}/msi --output=${PELORIN_MSI}

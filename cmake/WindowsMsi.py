@@ -3,18 +3,16 @@
 with Debian's wixl, from the folder the release zip is packed from.
 
     WindowsMsi.py --release=DIR --icon=ICO --wxs=WXS --version=A.B.C.0
-                  --upgrade-code=GUID --work=DIR --output=MSI [--source=DIR]
+                  --upgrade-code=GUID --source=DIR [--cmake=CMAKE] --work=DIR --output=MSI
 
 The same input gives the same bytes: wixl 0.101 stamps the package with the time it
 runs and a random package code, and honours no SOURCE_DATE_EPOCH, so both are written
-afterwards: the times are the release's (as cmake/SourceDate.cmake finds it: the
-environment's SOURCE_DATE_EPOCH, else the last commit's of --source), the package code
-is derived from the version and everything else in the package, so that two packages
-that differ never share one.
+afterwards: the times are the release's (cmake/SourceDate.cmake's, for the sources in
+--source), the package code is derived from the version and everything else in the
+package, so that two packages that differ never share one.
 """
 
 import argparse
-import email.utils
 import hashlib
 import os
 import re
@@ -53,28 +51,20 @@ def run(argv, cwd, env=None):
     return result.stdout
 
 
-def source_date_epoch(source):
-    """The time the release's other artefacts carry too: the environment's
-    SOURCE_DATE_EPOCH, else the last commit's time of this tree's own history, else the
-    date of packaging/changelog's latest entry."""
-    if re.fullmatch(r"[0-9]+", os.environ.get("SOURCE_DATE_EPOCH", "")):
-        return int(os.environ["SOURCE_DATE_EPOCH"])
-    if not source:
-        fail("no SOURCE_DATE_EPOCH and no --source to date the package by")
-    top = subprocess.run(["git", "-C", source, "rev-parse", "--show-toplevel"],
-                         capture_output=True, text=True)
-    # Sources unpacked inside another repository's folder are not dated by its commits.
-    if top.returncode == 0 and os.path.realpath(top.stdout.strip()) == os.path.realpath(source):
-        last = subprocess.run(["git", "-C", source, "log", "-1", "--format=%ct"],
-                              capture_output=True, text=True)
-        if last.returncode == 0 and re.fullmatch(r"[0-9]+", last.stdout.strip()):
-            return int(last.stdout.strip())
-    with open(os.path.join(source, "packaging", "changelog"), encoding="utf-8") as f:
-        for line in f:
-            if line.startswith(" -- ") and "  " in line[4:]:
-                return int(email.utils.parsedate_to_datetime(
-                    line.rsplit("  ", 1)[1].strip()).timestamp())
-    fail("no SOURCE_DATE_EPOCH, no commit, and no date in packaging/changelog")
+def source_date_epoch(cmake, source, work):
+    """The one time every artefact of the release carries, as cmake/SourceDate.cmake
+    finds it: the environment's SOURCE_DATE_EPOCH, else the last commit's, else the date
+    of packaging/changelog's latest entry."""
+    script, answer = os.path.join(work, "source-date.cmake"), os.path.join(work, "source-date")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(f"include([=[{os.path.abspath(source)}/cmake/SourceDate.cmake]=])\n"
+                f"file(WRITE [=[{answer}]=] \"${{PELORIN_SOURCE_DATE_EPOCH}}\")\n")
+    run([cmake, "-P", script], cwd=work)
+    with open(answer, encoding="utf-8") as f:
+        epoch = f.read().strip()
+    if not re.fullmatch(r"[0-9]+", epoch):
+        fail(f"cmake/SourceDate.cmake gave {epoch!r}")
+    return int(epoch)
 
 
 def check_version(version):
@@ -224,14 +214,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for name in ("release", "icon", "wxs", "version", "upgrade-code", "work", "output"):
         parser.add_argument(f"--{name}", required=True)
-    parser.add_argument("--source", help="the checkout whose last commit dates the package")
+    parser.add_argument("--source", required=True, help="the sources, which date the package")
+    parser.add_argument("--cmake", default="cmake", help="the cmake that reads their date")
     args = parser.parse_args()
 
     msi_version = check_version(args.version)
     upgrade_code = uuid.UUID(args.upgrade_code)
-    epoch = source_date_epoch(args.source)
     work = os.path.abspath(args.work)
     os.makedirs(work, exist_ok=True)
+    epoch = source_date_epoch(args.cmake, args.source, work)
     files = stage(args.release, args.icon, os.path.join(work, "stage"), epoch)
 
     # Each version its own product code, the same every time it is built: a rebuilt

@@ -83,6 +83,7 @@ def reproducible(args, command):
     release = option(command, "release")
     # The build's own time stamp: the last commit may be a later one by now.
     sys.path.insert(0, os.path.join(SOURCE, "cmake"))
+    sys.dont_write_bytecode = True  # nothing written into the sources
     import WindowsMsi
     env = dict(os.environ, SOURCE_DATE_EPOCH=str(WindowsMsi.epoch_of(args.msi)))
     with open(args.msi, "rb") as f:
