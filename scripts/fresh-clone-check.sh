@@ -167,7 +167,8 @@ if [ $do_commands = 1 ]; then
     step make-lint "$clone" make lint
     step make-package "$clone" make package &&
         step install-package "$clone" install_package
-    step make-windows "$clone" sh -c 'make windows && test -f build-win/prj_Pelorin.exe'
+    step make-windows "$clone" sh -c 'make windows && test -f build-win/prj_Pelorin.exe &&
+        ls build-win/prj_Pelorin-*-x64.msi'
     step make-test-windows "$clone" make test-windows
     step make-web "$clone" sh -c 'make web && ls build-web/site/prj_Pelorin.*.wasm'
     step serve-web "$clone" serve_web
