@@ -46,8 +46,7 @@ void pelorin_paint_picture(const unsigned char* png, std::size_t size, float lef
                            float width, float height);
 // The decoding of a PNG begun for a box of `width` x `height` DP, as a paint of that box
 // will want it, before any paint does.
-void pelorin_picture_prepare(const unsigned char* png, std::size_t size, float width,
-                             float height);
+void pelorin_picture_prepare(const unsigned char* png, std::size_t size, float width, float height);
 void pelorin_paint_text(const char* text, const char* face, float size, std::uint32_t color,
                         float left, float baseline);
 void pelorin_paint_button(float left, float top, float width, float height, int pressed, int active,

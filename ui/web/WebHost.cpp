@@ -48,21 +48,19 @@ int WebHost::Run(TForm& mainForm, Scheduler& scheduler) {
 
 void WebHost::Show() {
     // The canvas keeps its pixels between paints: a label coming up is drawn alone.
-    presenter_ = std::make_unique<Presenter>(*form_, *scheduler_, planner_,
-                                             static_cast<PaintSurface&>(*this),
-                                             GetPaintObserver(), true);
+    presenter_ = std::make_unique<Presenter>(
+        *form_, *scheduler_, planner_, static_cast<PaintSurface&>(*this), GetPaintObserver(), true);
     wake_ = std::make_unique<WakeUp>(*scheduler_, static_cast<Alarm&>(*this));
     // A page draws no frame around the stage: the window's outer width is its client's.
     form_->SetOuterWidth(static_cast<int>(std::lround(form_->ClientWidth())));
     // Lays the stage out, which tells the scale (Layout).
     pelorin_page_start(form_->ClientWidth(), form_->ClientHeight(), form_->Caption().c_str());
     // The pictures are decoded while the first frame is painted rather than after it.
-    for (const PictureDraw& picture :
-         ScenePlanner::PlanPictures(*form_, {0, 0, form_->ClientWidth(), form_->ClientHeight()},
-                                    presenter_->Scale())) {
+    for (const PictureDraw& picture : ScenePlanner::PlanPictures(
+             *form_, {0, 0, form_->ClientWidth(), form_->ClientHeight()}, presenter_->Scale())) {
         if (picture.Picture) {
-            pelorin_picture_prepare(picture.Picture->Data, picture.Picture->Size,
-                                    picture.Box.Width, picture.Box.Height);
+            pelorin_picture_prepare(picture.Picture->Data, picture.Picture->Size, picture.Box.Width,
+                                    picture.Box.Height);
         }
     }
     // Opening the page shows the window and makes it the active one, as a desktop
