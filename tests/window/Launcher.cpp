@@ -107,14 +107,16 @@ std::string WineLauncher::Recipe() {
     fs::create_directories(work_);
     const std::string versionLog = work_ + "/wine-version.log";
     fs::remove(versionLog);
-    ChildProcess version({"wine", "--version"}, CleanEnvironment(WineEnvironment()), versionLog);
+    // Quiet whatever PELORIN_WINEDEBUG asks: the answer is part of the recipe.
+    ChildProcess version({"wine", "--version"}, CleanEnvironment({"WINEDEBUG=-all"}), versionLog);
     const auto status = version.WaitExit(std::chrono::seconds(30));
     if (!status || !status->Exited || status->Code != 0) {
         throw std::runtime_error("wine --version failed; see " + versionLog);
     }
     // Changed whenever the steps below change.
-    std::string recipe = "steps 2: wineboot -i, wineserver -w, fonts copied\n" +
-                         ReadWhole(versionLog) + ReadWhole(FontConfigFile());
+    std::string recipe =
+        "steps 2: wineboot -i, wineserver -w, fonts copied\n" + ReadWhole(versionLog);
+    if (faces_ == WineFaces::OwnOnly) recipe += ReadWhole(FontConfigFile());
     for (const fs::path& file : FontFiles(faces_)) {
         const auto written = fs::last_write_time(file).time_since_epoch().count();
         recipe += file.string() + " " + std::to_string(fs::file_size(file)) + " " +
