@@ -34,6 +34,7 @@ NOT_INSTALLED = {"README.txt"}
 # FILETIMEs.
 PID_REVNUMBER, PID_CREATE_DTM, PID_LASTSAVE_DTM = 9, 12, 13
 VT_LPSTR, VT_FILETIME = 0x1E, 0x40
+MSIDB_COMPONENT_64BIT = 256
 PLACEHOLDER_CODE = "{00000000-0000-0000-0000-000000000000}"
 SUMMARY_STREAM = "\x05SummaryInformation"
 # 1970 in a FILETIME's seconds, which count from 1601.
@@ -266,6 +267,12 @@ def main():
                          ("ProductName", "Kelvara　Sovrati 舉手遊戲")):
         if properties.get(name) != wanted:
             fail(f"{name} is {properties.get(name)!r}, not {wanted!r}")
+    # A 32-bit component in Program Files would be a mixed package (ICE80) to Windows.
+    exported = run(["msiinfo", "export", unstamped, "Component"], cwd=work, env=env)
+    narrow = [line.split("\t")[0] for line in exported.splitlines()[3:]
+              if not int(line.split("\t")[3]) & MSIDB_COMPONENT_64BIT]
+    if narrow:
+        fail(f"components without Win64=\"yes\": {narrow}")
     packed = [line.split("\t")[2] for line in
               run(["msiinfo", "export", unstamped, "File"], cwd=work, env=env).splitlines()[3:]]
     if sorted(os.path.basename(f) for f in files) != sorted(packed):
