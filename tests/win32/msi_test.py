@@ -259,6 +259,8 @@ class Installed:
         self.new_keys = sorted(set(self.keys) - set(before_keys))
 
     def shortcuts(self):
+        # Windows puts a per-machine package's shortcut in the Start menu of all users,
+        # Wine 8 in the user's own: either counts, and only one.
         return [f for f in self.new_files
                 if f.endswith(".lnk") and "/Start Menu/Programs/" in f]
 
@@ -322,6 +324,8 @@ def check_installed(state, prefix, release, icon, version, product_code, others)
     for other in others:
         check(packed(other) not in state.text and other not in state.text,
               f"{version}: the registry still holds {other}")
+        kept = [f for f in state.files if other.lower() in f.lower()]
+        check(not kept, f"{version}: Windows Installer still keeps {kept}")
     stray_keys = [k for k in state.new_keys
                   if not any(k.startswith("system.reg:" + r) for r in INSTALLER_KEYS)
                   and k != key]
