@@ -287,6 +287,64 @@ TEST_F(CueStep, AfterAResizeAndAReturnStepsComeFromTheNewOuterWidth) {
     }
 }
 
+// Each side's label steps to the middle place and stays there: its ninth cue puts it
+// on the middle, where the steps of this frame's width end, and its tenth leaves it
+// there rather than stepping past.
+TEST_F(CueStep, EachLabelReachesTheMiddleAndStaysThere) {
+    RunningGame& game = StartGame();
+    const auto [ready, start] = game.WaitForShot(5s, [](const Shot& s) {
+        return scene::PicturesAtStart(s) && InkMiddle(s, LabelHalf(Side::Left)) &&
+               InkMiddle(s, LabelHalf(Side::Right));
+    });
+    Save(start, "ready");
+    ASSERT_TRUE(ready);
+    const auto outerRect = game.PlatformRect();
+    ASSERT_TRUE(outerRect);
+    const Steps steps(outerRect->width());
+    std::printf("Outer width %d: %s\n", outerRect->width(), steps.Describe().c_str());
+
+    // The ninth step is the one that reaches the middle, on both sides: a step short of
+    // it stands clear of it, and a tenth would pass it.
+    constexpr size_t toTheMiddle = 9;
+    for (const Side side : {Side::Left, Side::Right}) {
+        const double distance =
+            std::abs(steps.Label(side, toTheMiddle - 1) - steps.Label(side, toTheMiddle));
+        ASSERT_GT(distance, 0) << scene::Name(side) << ": the eighth step reaches the middle";
+        ASSERT_GT(std::abs(steps.Label(side, 1) - Steps::DesignLabel(side)), 2 * centringTolerance)
+            << scene::Name(side) << ": a step too short to tell one past the middle";
+    }
+    std::map<Side, double> startMiddle;
+    for (const Side side : {Side::Left, Side::Right}) {
+        startMiddle[side] = *InkMiddle(start, LabelHalf(side));
+    }
+    std::map<Side, std::vector<double>> middles;
+    auto enough = [&] {
+        return middles[Side::Left].size() > toTheMiddle &&
+               middles[Side::Right].size() > toTheMiddle;
+    };
+    for (int press = 1; press <= 60 && !enough(); ++press) {
+        const auto cue = PressForCue(game);
+        ASSERT_TRUE(cue);
+        Save(cue->At, "press-" + std::to_string(press) + "-cue");
+        middles[cue->Cue.Says].push_back(*InkMiddle(cue->At, scene::LabelRows));
+    }
+    ASSERT_TRUE(enough()) << "60 presses did not cue each side ten times";
+    for (const Side side : {Side::Left, Side::Right}) {
+        SCOPED_TRACE(std::string(scene::Name(side)) + " side");
+        const std::vector<double>& seen = middles[side];
+        for (size_t cues = toTheMiddle - 1; cues <= toTheMiddle + 1; ++cues) {
+            const double expected =
+                steps.Label(side, static_cast<int>(cues)) - Steps::DesignLabel(side);
+            const double moved = seen[cues - 1] - startMiddle[side];
+            std::printf("%s: after %zu cues %.3f from its place, label ink moved %.3f\n",
+                        scene::Name(side), cues, expected, moved);
+            EXPECT_NEAR(moved, expected, centringTolerance) << "after " << cues << " cues";
+        }
+        EXPECT_NEAR(seen[toTheMiddle], seen[toTheMiddle - 1], pixelTolerance)
+            << "the tenth cue moved the label off the middle";
+    }
+}
+
 // ---------------------------------------------------------------------------------
 
 // The program started as the only one of an X session, as on a kiosk: no window
