@@ -191,11 +191,14 @@ export const behaviours = {
     // Waiting for the cue of round 3, Start begins round 4.
     await recordRound(page, reveal(4));
     await click(page, ...center(boxes.button));
-    const wait = random.between(50, CUE_DELAY - 100);
+    const wait = random.between(50, CUE_DELAY - 400);
     console.log(`Start again ${wait} ms into the wait for the cue`);
     await sleep(wait);
     await click(page, ...center(boxes.button));
-    await checkRound(page, reveal(4));
+    const {sent} = await checkRound(page, reveal(4));
+    // What this case is about: the second press came before the first one's cue was due.
+    assert.ok(sent.length === 2 && sent[1] - sent[0] < CUE_DELAY,
+              `the presses ${sent.map((t) => (t - sent[0]).toFixed(1))} ms apart: not while waiting`);
   },
 
   // A click on each picture puts the yellow frame with its red rim behind that picture
