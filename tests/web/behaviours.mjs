@@ -472,8 +472,8 @@ export const behaviours = {
   },
 
   // Closing the page, or leaving it for another, at any moment of a round: no prompt,
-  // no error, and gone as soon as a blank page closed at the same instant. The moment
-  // is the seed's choice.
+  // no error, and gone as soon as a plain page closed or left at the same instant. The
+  // moment is the seed's choice.
   async close({browser, url}) {
     const random = new Random(seedFrom('PELORIN_CLOSE_SEED', 'Close'));
     const moments = ['at the start scene', 'waiting for the cue', 'counting down', 'answered',
@@ -489,24 +489,26 @@ export const behaviours = {
         d.dismiss().catch(() => {});
       });
       const errors = await open(page, url);
-      // A blank page in a window of its own, closed at the same instant.
+      // A plain page in a window of its own, closed or left the same way at the same
+      // instant.
       const context = await browser.createBrowserContext();
       const blank = await context.newPage();
+      await blank.goto('data:text/html,<p>plain</p>');
       await page.bringToFront();
       const start = () => click(page, ...center(boxes.button));
       let closing = null;
       const closeBoth = () => {
-        const timed = async (f) => {
+        const timed = async (p) => {
           const t = performance.now();
-          await f();
+          if (way === 'closed') {
+            await Promise.all([new Promise((resolve) => p.once('close', resolve)),
+                               p.close({runBeforeUnload: true})]);
+          } else {
+            await p.goto('about:blank');
+          }
           return performance.now() - t;
         };
-        const gone = (p) => new Promise((resolve) => p.once('close', resolve));
-        closing = Promise.all([
-          timed(way === 'closed' ? () => Promise.all([gone(page), page.close({runBeforeUnload: true})]) :
-                                   () => page.goto('about:blank')),
-          timed(() => Promise.all([gone(blank), blank.close({runBeforeUnload: true})])),
-        ]);
+        closing = Promise.all([timed(page), timed(blank)]);
         return closing;
       };
       if (moment === 'at the start scene') {
@@ -536,7 +538,7 @@ export const behaviours = {
       }
       if (!closing) closeBoth();
       const [took, control] = await closing;
-      console.log(`${what}: gone after ${took.toFixed(1)} ms, a blank page after ${control.toFixed(1)}`);
+      console.log(`${what}: gone after ${took.toFixed(1)} ms, a plain page after ${control.toFixed(1)}`);
       assert.deepEqual(dialogs, [], `${what}: a prompt`);
       assert.deepEqual([...errors], [], `${what}: errors on the page`);
       assert.ok(took <= control + LATE, `${what}: ${took.toFixed(1)} ms to go`);
