@@ -172,8 +172,9 @@ clean-bench:
 # `make windows`: build-win/prj_Pelorin.exe, the native Windows program, cross-built
 # with MinGW-w64; it runs on Windows 10 and 11 with nothing to install. Beside it the
 # release, build-win/prj_Pelorin-VERSION-win64.zip: the program, a README and the
-# licences (cmake -E tar packs it: no zip program needed); and the same program and
-# licences as an installer package for IT, build-win/prj_Pelorin-VERSION-x64.msi.
+# licences (python3's zipfile packs it, cmake/ReleaseZip.py: no zip program needed);
+# and the same program and licences as an installer package for IT,
+# build-win/prj_Pelorin-VERSION-x64.msi.
 # `make test-windows` (part of `make test`): the program under Wine in a virtual X
 # server with a window manager.
 WIN_BUILD ?= build-win
