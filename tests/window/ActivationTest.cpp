@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "RoundPlay.h"
 #include "Scene.h"
+#include "Timing.h"
 #include "Waiting.h"
 #include "WindowFixture.h"
 
@@ -17,11 +19,11 @@ namespace window_test {
 namespace {
 
 using namespace std::chrono_literals;
-using std::chrono::duration_cast;
-using std::chrono::milliseconds;
 using Activation = WindowFixture;
 
-long Ms(std::chrono::steady_clock::duration d) { return duration_cast<milliseconds>(d).count(); }
+// How long another window keeps the focus before the window gets it back, as a person
+// would: Qt counts a focus that comes back within 100 ms as never gone.
+constexpr auto away = 300ms;
 
 TEST_F(Activation, EveryReturnToTheWindowClearsTheFrame) {
     RunningGame& game = StartGame();
@@ -43,29 +45,36 @@ TEST_F(Activation, EveryReturnToTheWindowClearsTheFrame) {
         Save(framedShot, "framed-" + n);
         ASSERT_TRUE(framed) << "clicking a picture frames it";
 
-        // Leaving the window leaves the frame be: only coming back clears it.
-        ASSERT_TRUE(game.ActivateOther());
-        ASSERT_TRUE(game.Ping());
-        const Shot away = game.Take();
-        Save(away, "other-window-active-" + n);
-        EXPECT_TRUE(framedAround(away)) << "the frame stays while another window is active";
+        // Leaving the window leaves the frame be, all the while: only coming back clears it.
+        ASSERT_TRUE(game.ActivateOther(0ms));
+        Shot awayShot;
+        const bool kept = HoldsFor(game, away, framedAround, awayShot);
+        Save(awayShot, "other-window-active-" + n);
+        EXPECT_TRUE(kept) << "the frame stays while another window is active";
 
-        ASSERT_TRUE(game.Activate());
-        const auto [cleared, back] = game.WaitForShot(
-            3s, [&](const Shot& s) { return !scene::ReadFrame(s) && scene::PicturesAtStart(s); });
-        Save(back, "back-" + n);
-        EXPECT_TRUE(cleared) << "coming back to the window clears the frame";
+        const auto asked = Clock::now();
+        Allowance allowance(asked, AtOnceMargin);
+        AskToActivate(TheDesktop(), game);
+        const Seen back = WatchFor(game, asked, asked + 3s, [&](const Shot& s) {
+            return !scene::ReadFrame(s) && scene::PicturesAtStart(s);
+        });
+        ASSERT_TRUE(WaitUntil(5s, [&] { return game.Active(); })) << "the window was not activated";
+        Save(back.At, "back-" + n);
+        EXPECT_TRUE(back.Came) << "coming back to the window clears the frame";
+        ExpectAtOnce(back, "the frame cleared by coming back", allowance);
     }
 }
 
 TEST_F(Activation, ReturningDuringTheCountdownFillsThePieAtOnceAndTheAnswerStillComesOnTime) {
     // The first round: the cue a second after the press, the answer 5750 ms after the
-    // cue. The answer may come later than that, never earlier.
-    constexpr auto cueDelay = 1000ms, countdown = 5750ms;
+    // cue. The answer may come later than that, never earlier, and no later than a plain
+    // timer of the test chained the same way from the press.
+    const auto countdown = Countdown(1);
     RunningGame& game = StartGame();
     ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "the scene was not drawn";
 
-    const auto pressed = std::chrono::steady_clock::now();
+    const auto pressed = Clock::now();
+    ControlTimers controls(pressed, {CueDelay, countdown});
     game.Click(scene::StartButton.center());
     // The instruction changes with the press: the hand labels seen before it are no cue.
     const auto [cued, cueShot] = game.WaitForShot(5s, [](const Shot& s) {
@@ -76,36 +85,53 @@ TEST_F(Activation, ReturningDuringTheCountdownFillsThePieAtOnceAndTheAnswerStill
     ASSERT_TRUE(cued) << "no cue after Start";
     const scene::Side cuedSide = scene::ReadCue(cueShot)->Says;
 
-    ASSERT_TRUE(game.ActivateOther());
-    const Shot away = game.Take();
-    Save(away, "other-window-active");
-    EXPECT_FALSE(scene::ReadPie(away).Full()) << "leaving the window does not fill the pie";
+    const QRect cueInk = scene::ReadCue(cueShot)->Ink;
+    // Counting down: the cue as it came, no "Time Up", no picture.
+    auto countingDown = [&](const Shot& s) {
+        const auto cue = scene::ReadCue(s);
+        return cue && cue->Ink == cueInk && scene::TimeUpHidden(s) &&
+               scene::AllWhite(s, scene::PictureRows);
+    };
 
-    ASSERT_TRUE(game.Activate());
-    const auto [full, fullShot] = game.WaitForShot(
-        3s, [](const Shot& s) { return scene::ReadPie(s).Full() && scene::TimeUpHidden(s); });
-    Save(fullShot, "back-in-the-window");
-    ASSERT_TRUE(full) << "coming back did not fill the pie";
-    // Filling by itself, the pie would not have reached half its course by now.
-    EXPECT_LT(fullShot.Taken() - cueShot.Taken(), countdown / 2)
-        << "the pie filled only " << Ms(fullShot.Taken() - cueShot.Taken())
-        << " ms after the cue: not at once";
-    const auto cueNow = scene::ReadCue(fullShot);
-    EXPECT_TRUE(cueNow && cueNow->Ink == scene::ReadCue(cueShot)->Ink) << "the cue stays";
-    EXPECT_TRUE(scene::AllWhite(fullShot, scene::PictureRows)) << "no answer yet";
+    // Leaving the window fills nothing, all the while another window is active.
+    ASSERT_TRUE(game.ActivateOther(0ms));
+    Shot awayShot;
+    const bool kept = HoldsFor(
+        game, away, [&](const Shot& s) { return countingDown(s) && !scene::ReadPie(s).Full(); },
+        awayShot);
+    Save(awayShot, "other-window-active");
+    EXPECT_TRUE(kept) << "leaving the window filled the pie or changed the round";
 
-    const auto due = pressed + cueDelay + countdown;
-    const auto [answered, answer] = game.WaitForShot(
-        duration_cast<milliseconds>(due - std::chrono::steady_clock::now()) + 3s,
-        [](const Shot& s) { return scene::TimeUpShown(s) && scene::ReadPicture(s); });
-    Save(answer, "answer");
-    ASSERT_TRUE(answered) << "the answer never came after coming back";
-    std::printf("Answer %ld ms after the press, due after %ld ms\n", Ms(answer.Taken() - pressed),
-                Ms(due - pressed));
-    EXPECT_GE(answer.Taken(), due)
-        << "the answer came " << Ms(due - answer.Taken()) << " ms before it was due";
-    EXPECT_EQ(scene::ReadPicture(answer)->Raised, cuedSide) << "the answer shows the cued hand";
-    EXPECT_TRUE(scene::ReadPie(answer).Full());
+    // Coming back fills the pie at once: by itself it would take seconds more.
+    const auto asked = Clock::now();
+    Allowance allowance(asked, AtOnceMargin);
+    AskToActivate(TheDesktop(), game);
+    const Seen full = WatchFor(game, asked, asked + 3s, [](const Shot& s) {
+        return scene::ReadPie(s).Full() && scene::TimeUpHidden(s);
+    });
+    ASSERT_TRUE(WaitUntil(5s, [&] { return game.Active(); })) << "the window was not activated";
+    Save(full.At, "back-in-the-window");
+    ASSERT_TRUE(full.Came) << "coming back did not fill the pie";
+    ExpectAtOnce(full, "the pie filled by coming back", allowance);
+    EXPECT_TRUE(countingDown(full.At)) << "the cue stays and no answer comes yet";
+
+    // The answer on its own time all the same, the pie full and the cue as it was until
+    // then.
+    const Seen answer = WatchFor(
+        game, full.At.Taken(), pressed + CueDelay + countdown + 3s,
+        [](const Shot& s) { return scene::TimeUpShown(s) && scene::ReadPicture(s); },
+        [&](const Shot& s) { return countingDown(s) && scene::ReadPie(s).Full(); });
+    Save(answer.At, "answer");
+    if (!answer.Held) Save(answer.Broke, "before-the-answer");
+    EXPECT_TRUE(answer.Held) << "the round changed before its answer";
+    ASSERT_TRUE(answer.Came) << "the answer never came after coming back";
+    std::printf("Answer %ld-%ld ms after the press, due after %ld ms, a plain timer %ld ms\n",
+                Ms(answer.NotYet - pressed), Ms(answer.By - pressed), Ms(CueDelay + countdown),
+                Ms(controls.Woke(1) - pressed));
+    ExpectOnTime(answer, "the answer", pressed, pressed + CueDelay + countdown, controls.Woke(1),
+                 DeadlineMargin);
+    EXPECT_EQ(scene::ReadPicture(answer.At)->Raised, cuedSide) << "the answer shows the cued hand";
+    EXPECT_TRUE(scene::ReadPie(answer.At).Full());
 }
 
 // How the click on a picture of an inactive window and the window's activation reach
@@ -194,10 +220,10 @@ TEST_F(Activation, AClickOnAPictureOfAnInactiveWindowActivatesItThenFramesThePic
         EXPECT_TRUE(framed) << "the activation must clear \"Time Up\" and the click frame the "
                                "picture";
         // An activation handled after the click would take the frame away again.
-        std::this_thread::sleep_for(500ms);
-        const Shot later = game.Take();
+        Shot later;
+        const bool stayed = HoldsFor(game, 500ms, activatedAndFramed, later);
         Save(later, name + "-a-moment-later");
-        EXPECT_TRUE(activatedAndFramed(later)) << "the frame did not stay";
+        EXPECT_TRUE(stayed) << "the frame did not stay";
     }
 }
 
@@ -233,13 +259,16 @@ TEST_F(Activation, AClickJustAsTheFocusLeavesCountsAfterAnActivation) {
     EXPECT_TRUE(framed)
         << "the click must come after an activation: \"Time Up\" gone, the picture framed";
 
-    std::this_thread::sleep_for(300ms);
+    Shot before;
+    const bool stayed = HoldsFor(game, away, activatedAndFramed, before);
+    Save(before, "focus-away");
+    EXPECT_TRUE(stayed) << "the frame did not stay while the focus was away";
     ASSERT_TRUE(TheDesktop().Activate(game.Client())) << "the window could not be activated";
     ASSERT_TRUE(game.CatchUp());
-    std::this_thread::sleep_for(500ms);
-    const Shot back = game.Take();
+    Shot back;
+    const bool kept = HoldsFor(game, 500ms, activatedAndFramed, back);
     Save(back, "focus-back");
-    EXPECT_TRUE(activatedAndFramed(back)) << "the focus's return took the frame away";
+    EXPECT_TRUE(kept) << "the focus's return took the frame away";
 }
 
 // Minimised and brought back at once, as by a taskbar button clicked twice in a hurry.

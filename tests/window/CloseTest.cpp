@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <thread>
 
 #include "Scene.h"
 #include "Seed.h"
+#include "Timing.h"
 #include "WindowFixture.h"
 
 namespace window_test {
@@ -35,10 +37,21 @@ const char* Name(Moment m) {
     return "during a burst of Start";
 }
 
+// A close request that goes out during a burst of Start comes to the program behind the
+// presses sent before it, which the program handles, and paints, first: this much each
+// on top of ExitMargin. The Windows program under Wine takes up to 2 ms a press here,
+// the Qt one far less as it paints a burst of presses once.
+constexpr auto perPressAhead = 3ms * SanitizedSlowdown;
+
 // Brings the round to `moment`, a random way into it, and asks the window manager to
-// close the window there; when the request went out.
-std::chrono::steady_clock::time_point CloseAt(RunningGame& game, Moment moment,
-                                              std::mt19937_64& random) {
+// close the window there; the allowance to end started as the request went out.
+std::unique_ptr<Allowance> CloseAt(RunningGame& game, Moment moment, std::mt19937_64& random) {
+    auto close = [&](int pressesAhead = 0) {
+        auto allowance =
+            std::make_unique<Allowance>(Clock::now(), ExitMargin + pressesAhead * perPressAhead);
+        game.Close();
+        return allowance;
+    };
     auto between = [&](int low, int high) {
         return std::chrono::milliseconds(std::uniform_int_distribution<int>(low, high)(random));
     };
@@ -64,24 +77,17 @@ std::chrono::steady_clock::time_point CloseAt(RunningGame& game, Moment moment,
             // The close request goes out between two clicks of the burst.
             const int clicks = std::uniform_int_distribution<int>(10, 80)(random);
             const int closeAfter = std::uniform_int_distribution<int>(0, clicks)(random);
-            std::chrono::steady_clock::time_point asked;
+            std::unique_ptr<Allowance> allowance;
             for (int i = 0; i < clicks; ++i) {
-                if (i == closeAfter) {
-                    asked = std::chrono::steady_clock::now();
-                    game.Close();
-                }
+                if (i == closeAfter) allowance = close(i);
                 game.Click(start);
             }
-            if (closeAfter == clicks) {
-                asked = std::chrono::steady_clock::now();
-                game.Close();
-            }
-            return asked;
+            if (closeAfter == clicks) allowance = close(clicks);
+            std::printf("Close request behind %d of %d presses of Start\n", closeAfter, clicks);
+            return allowance;
         }
     }
-    const auto asked = std::chrono::steady_clock::now();
-    game.Close();
-    return asked;
+    return close();
 }
 
 TEST_F(Close, AtAnyMomentOfARoundEndsTheProgramPromptlyAndCleanly) {
@@ -102,14 +108,16 @@ TEST_F(Close, AtAnyMomentOfARoundEndsTheProgramPromptlyAndCleanly) {
         }
         ASSERT_TRUE(drawn) << "the start scene was not drawn: " << game.Log();
 
-        const auto asked = CloseAt(game, moment, random);
+        const auto allowance = CloseAt(game, moment, random);
         const auto status = game.Process().WaitExit(10s);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - asked);
-        std::printf("Close %s: ended %lld ms after the request\n", Name(moment),
-                    static_cast<long long>(took.count()));
+        const auto ended = Clock::now();
+        const Clock::time_point asked = allowance->Asked();
+        std::printf("Close %s: ended %ld ms after the request\n", Name(moment), Ms(ended - asked));
         ASSERT_TRUE(status) << "still running 10 s after its window was closed";
-        EXPECT_LT(took, 3000ms) << "the program took too long to end";
+        EXPECT_TRUE(ended <= allowance->Ends())
+            << "the program took too long to end: " << Ms(ended - asked)
+            << " ms after the request, when a plain timer of " << allowance->Margin().count()
+            << " ms started with it went off after " << Ms(allowance->Ends() - asked) << " ms";
         EXPECT_TRUE(status->Exited && status->Code == 0)
             << "exit code " << status->Code << ", signal " << status->Signal;
         EXPECT_FALSE(HasSanitizerReport(game.Log())) << game.Log();

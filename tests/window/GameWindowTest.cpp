@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Scene.h"
+#include "Timing.h"
 #include "Waiting.h"
 #include "WindowFixture.h"
 
@@ -119,15 +120,17 @@ TEST_F(GameWindow, ResizeGrowsTheBoardAndLeavesEverythingWhereItWas) {
 // The close button, through the window manager; no prompt, nothing to answer: the
 // program ends at once, with exit code 0, and its window goes with it.
 void CloseEndsTheProgram(Desktop& desktop, RunningGame& game, const char* when) {
-    const auto asked = std::chrono::steady_clock::now();
+    const auto asked = Clock::now();
+    Allowance allowance(asked, ExitMargin);
     game.Close();
     const auto status = game.Process().WaitExit(10s);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - asked);
+    const auto ended = Clock::now();
     ASSERT_TRUE(status) << "still running 10 s after its window was closed";
-    std::printf("Closed %s: ended %lld ms after the request\n", when,
-                static_cast<long long>(took.count()));
-    EXPECT_LT(took, 3s) << "the program took too long to end";
+    std::printf("Closed %s: ended %ld ms after the request\n", when, Ms(ended - asked));
+    EXPECT_TRUE(ended <= allowance.Ends())
+        << "the program took too long to end: " << Ms(ended - asked)
+        << " ms after the request, when a plain timer of " << ExitMargin.count()
+        << " ms started with it went off after " << Ms(allowance.Ends() - asked) << " ms";
     EXPECT_TRUE(status->Exited) << "killed by signal " << status->Signal;
     EXPECT_EQ(status->Code, 0);
     // The server takes the window down once it sees the program's connection close.

@@ -7,14 +7,15 @@
 #include <chrono>
 #include <cstdio>
 
+#include "RoundPlay.h"
 #include "Scene.h"
+#include "Waiting.h"
 #include "WindowFixture.h"
 
 namespace window_test {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using Keyboard = WindowFixture;
 
 // The instruction line is the title before the first round and the long instruction
@@ -23,35 +24,6 @@ constexpr int instructionWidth = 400;
 
 bool StartScene(const Shot& s) {
     return scene::PicturesAtStart(s) && scene::InstructionWidth(s) < instructionWidth;
-}
-
-// A round has begun: the instruction, the board cleared of labels and pictures.
-bool Waiting(const Shot& s) {
-    return scene::InstructionWidth(s) > instructionWidth && scene::AllWhite(s, scene::LabelRows) &&
-           scene::AllWhite(s, scene::PictureRows);
-}
-
-bool Cued(const Shot& s) {
-    return scene::InstructionWidth(s) > instructionWidth && scene::ReadCue(s).has_value();
-}
-
-// Shots until `until`, whatever they show; whether every one held `holds`. The first
-// that did not, or else the last, is left in `last`. A shot that cannot be taken (the
-// window is gone), or a period without a single shot, holds nothing: "nothing changed"
-// must not pass where there was nothing to watch.
-template <class Holds>
-bool HoldsUntil(RunningGame& game, Clock::time_point until, Holds holds, Shot& last) {
-    bool held = true;
-    int shots = 0;
-    do {
-        Shot shot = game.Take();
-        if (!shot.Valid()) return false;
-        ++shots;
-        const bool ok = holds(shot);
-        if (held) last = std::move(shot);
-        held = held && ok;
-    } while (Clock::now() < until);
-    return held && shots > 0;
 }
 
 // The program on a desktop whose server repeats held keys, with the key presses its
@@ -79,46 +51,47 @@ TEST_F(Keyboard, SpaceAndEnterPressStartAndTabKeepsTheFocusOnIt) {
     RunningGame& game = StartGame();
     ASSERT_TRUE(game.WaitForShot(5s, StartScene).first) << "the scene was not drawn";
 
+    // Watched for longer than a press would take to bring its cue.
     game.Tap("Tab");
     ASSERT_TRUE(game.CatchUp());
-    const Shot afterTab = game.Take();
+    Shot afterTab;
+    const bool untouched = HoldsFor(game, 1500ms, StartScene, afterTab);
     Save(afterTab, "after-tab");
-    EXPECT_TRUE(StartScene(afterTab)) << "Tab presses nothing";
+    EXPECT_TRUE(untouched) << "Tab presses nothing";
 
-    game.Tap("space");
-    const auto [waiting, waitingShot] = game.WaitForShot(3s, Waiting);
-    Save(waitingShot, "space-waiting");
-    ASSERT_TRUE(waiting) << "Space did not start a round";
-    const auto [cued, cueShot] = game.WaitForShot(5s, Cued);
-    Save(cueShot, "space-cue");
-    ASSERT_TRUE(cued) << "no cue after Space";
+    // Each press as a click would: the board cleared at once, the cue a second later.
+    RoundWatch bySpace(
+        game, {.Countdown = Countdown(1), .FirstPress = true},
+        [this](const Shot& s, const std::string& name) { Save(s, "space-" + name); },
+        [&] { game.Tap("space"); });
+    ASSERT_TRUE(bySpace.Cleared()) << "Space did not start a round";
+    ASSERT_TRUE(bySpace.Cue()) << "no cue after Space";
 
-    game.Tap("Return");
-    const auto [again, againShot] = game.WaitForShot(3s, Waiting);
-    Save(againShot, "enter-waiting");
-    ASSERT_TRUE(again) << "Enter did not start a round";
-    const auto [cuedAgain, cueAgainShot] = game.WaitForShot(5s, Cued);
-    Save(cueAgainShot, "enter-cue");
-    EXPECT_TRUE(cuedAgain) << "no cue after Enter";
+    RoundWatch byEnter(
+        game, {.Countdown = Countdown(2)},
+        [this](const Shot& s, const std::string& name) { Save(s, "enter-" + name); },
+        [&] { game.Tap("Return"); });
+    ASSERT_TRUE(byEnter.Cleared()) << "Enter did not start a round";
+    EXPECT_TRUE(byEnter.Cue()) << "no cue after Enter";
 }
 
 // Enter presses as it goes down: its cue comes a second later while the key is still
 // held, and no repeat starts the round again and hides it.
 TEST_F(HeldKey, EnterPressesStartOnce) {
     RunningGame& game = Start();
-    Shot last;
-    const auto down = Clock::now();
-    game.Key("Return", true);
-    const auto [cued, cueShot] = game.WaitForShot(2500ms, Cued);
-    Save(cueShot, "held-cue");
-    const bool stays = cued && HoldsUntil(game, down + 3000ms, Cued, last);
-    if (cued && !stays) Save(last, "held-cue-gone");
+    RoundWatch round(
+        game, {.Countdown = Countdown(1), .FirstPress = true},
+        [this](const Shot& s, const std::string& name) { Save(s, "held-" + name); },
+        [&] { game.Key("Return", true); });
+    round.Cleared();
+    // On time: a repeat that pressed again would bring it later, or never.
+    const bool cued = round.Cue().has_value();
+    const bool stays = cued && round.CountsDownUntil(round.Pressed() + 3000ms);
     game.Key("Return", false);
     ExpectRepeated("Enter held 3 s");
     ASSERT_TRUE(cued) << "no cue while Enter is held: its repeats started the round again";
     EXPECT_TRUE(stays) << "a repeat of the held Enter started another round";
-    const bool released = HoldsUntil(game, Clock::now() + 1200ms, Cued, last);
-    if (!released) Save(last, "released");
+    const bool released = round.CountsDownUntil(Clock::now() + 1200ms);
     EXPECT_TRUE(released) << "releasing Enter started another round";
 }
 
@@ -129,17 +102,17 @@ TEST_F(HeldKey, SpacePressesStartOnceOnRelease) {
     game.Key("space", true);
     const bool untouched = HoldsUntil(game, Clock::now() + 2000ms, StartScene, last);
     Save(last, "held");
-    game.Key("space", false);
+    // The release presses, as a click would: the board cleared at once, the cue a
+    // second later.
+    RoundWatch round(
+        game, {.Countdown = Countdown(1), .FirstPress = true},
+        [this](const Shot& s, const std::string& name) { Save(s, "released-" + name); },
+        [&] { game.Key("space", false); });
     ExpectRepeated("Space held 2 s");
     EXPECT_TRUE(untouched) << "the button was pressed while Space was still held";
-    const auto [waiting, waitingShot] = game.WaitForShot(3s, Waiting);
-    Save(waitingShot, "released");
-    ASSERT_TRUE(waiting) << "releasing Space did not start a round";
-    const auto [cued, cueShot] = game.WaitForShot(5s, Cued);
-    Save(cueShot, "cue");
-    ASSERT_TRUE(cued) << "no cue after Space";
-    const bool once = HoldsUntil(game, Clock::now() + 1500ms, Cued, last);
-    if (!once) Save(last, "cue-gone");
+    ASSERT_TRUE(round.Cleared()) << "releasing Space did not start a round";
+    ASSERT_TRUE(round.Cue()) << "no cue after Space";
+    const bool once = round.CountsDownUntil(Clock::now() + 1500ms);
     EXPECT_TRUE(once) << "a second round started after the held Space";
 }
 

@@ -2,77 +2,147 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+
+#include "Waiting.h"
 
 namespace window_test {
 
 namespace {
 
 using namespace std::chrono_literals;
-using std::chrono::duration_cast;
-using std::chrono::milliseconds;
 
-long Ms(std::chrono::steady_clock::duration d) { return duration_cast<milliseconds>(d).count(); }
+// A round's plain timers, in order.
+constexpr size_t cueTimer = 0, answerTimer = 1;
 
 }  // namespace
 
-std::optional<RoundSeen> PlayRound(RunningGame& game, const RoundExpectation& expected,
-                                   const SaveShot& save) {
-    const auto pressed = std::chrono::steady_clock::now();
-    game.Click(scene::StartButton.center());
+std::chrono::milliseconds Countdown(int n) {
+    return std::chrono::milliseconds(std::max(2500, 6000 - 250 * n));
+}
 
+RoundWatch::RoundWatch(RunningGame& game, const RoundExpectation& expected, SaveShot save,
+                       const std::function<void()>& press)
+    : game_(game), expected_(expected), save_(std::move(save)) {
+    pressed_ = Clock::now();
+    // Started with the press, they are as late as this machine makes a sleeping
+    // process's timers right now; the program's own cue and answer are chained the same
+    // way, the answer's timer set when the cue's went off.
+    clearing_ = std::make_unique<Allowance>(pressed_, AtOnceMargin);
+    controls_ = std::make_unique<ControlTimers>(
+        pressed_, std::vector<Clock::duration>{CueDelay, expected_.Countdown});
+    if (press) {
+        press();
+    } else {
+        game_.Click(scene::StartButton.center());
+    }
+}
+
+bool RoundWatch::Cleared() {
     // At once: both pictures and both labels gone, the instruction up, nothing that
     // looks like a cue, and no "Time Up".
     auto cleared = [&](const Shot& s) {
         return scene::AllWhite(s, scene::PictureRows) && scene::AllWhite(s, scene::LabelRows) &&
                scene::InstructionWidth(s) > 400 && scene::TimeUpHidden(s) &&
-               (!expected.FirstPress || s.Count(scene::Pie, scene::IsYellow) == 0);
+               (!expected_.FirstPress || s.Count(scene::Pie, scene::IsYellow) == 0);
     };
-    const auto [wasCleared, clearedShot] = game.WaitForShot(1500ms, cleared);
-    save(clearedShot, "round-cleared");
-    EXPECT_TRUE(wasCleared) << "Start did not clear the board for the cue";
-    EXPECT_LT(Ms(clearedShot.Taken() - pressed), 800)
-        << "the board must be clear at once, well before the cue is due";
+    const Seen seen = WatchFor(game_, pressed_, pressed_ + 1500ms, cleared);
+    save_(seen.At, "round-cleared");
+    last_ = seen.At;
+    if (!seen.Came) {
+        ADD_FAILURE() << "Start did not clear the board for the cue";
+        return false;
+    }
+    ExpectAtOnce(seen, "the board cleared by Start", *clearing_);
+    clearedAt_ = {Ms(seen.NotYet - pressed_), Ms(seen.By - pressed_)};
+    return true;
+}
 
-    const auto [cued, cueShot] =
-        game.WaitForShot(3000ms, [](const Shot& s) { return scene::ReadCue(s).has_value(); });
-    save(cueShot, "round-cue");
-    if (!cued) {
-        ADD_FAILURE() << "no cue came up within 3 s of Start";
+std::optional<scene::Cue> RoundWatch::Cue() {
+    // The board as Start cleared it, no cue yet, unless it was never seen clear.
+    const Clock::time_point notYet = clearedAt_ ? last_.Taken() : pressed_;
+    const Seen seen = WatchFor(
+        game_, notYet, CueDue() + 3s, [](const Shot& s) { return scene::ReadCue(s).has_value(); },
+        [](const Shot& s) {
+            return scene::TimeUpHidden(s) && scene::AllWhite(s, scene::PictureRows);
+        });
+    save_(seen.At, "round-cue");
+    last_ = seen.At;
+    if (!seen.Held) save_(seen.Broke, "round-before-the-cue");
+    EXPECT_TRUE(seen.Held) << "\"Time Up\" or a picture came before the cue";
+    if (!seen.Came) {
+        ADD_FAILURE() << "no cue came up within 4 s of Start";
         return std::nullopt;
     }
-    const long cueAt = Ms(cueShot.Taken() - pressed);
-    EXPECT_GE(cueAt, 800) << "the cue comes a second after Start";
-    EXPECT_LE(cueAt, 2500) << "the cue comes a second after Start";
-    const scene::Cue cue = *scene::ReadCue(cueShot);
+    ExpectOnTime(seen, "the cue", pressed_, CueDue(), controls_->Woke(cueTimer), DeadlineMargin);
+    cueAt_ = {Ms(seen.NotYet - pressed_), Ms(seen.By - pressed_)};
+
+    const scene::Cue cue = *scene::ReadCue(seen.At);
     EXPECT_LE(cue.Ink.width(), 250) << "one cue label only";
     EXPECT_LE(cue.Ink.height(), 58) << "one cue label only";
     if (cue.Place) {
         EXPECT_EQ(*cue.Place, cue.Says) << "the cue stands on the side it names";
     }
-    EXPECT_TRUE(scene::AllWhite(cueShot, scene::PictureRows)) << "no picture with the cue";
-    EXPECT_TRUE(scene::TimeUpHidden(cueShot));
+    EXPECT_TRUE(scene::AllWhite(seen.At, scene::PictureRows)) << "no picture with the cue";
+    EXPECT_TRUE(scene::TimeUpHidden(seen.At));
     // The pie starts again from 12 o'clock: its last quarters are far from filled.
-    const scene::PieQuarters atCue = scene::ReadPie(cueShot);
+    const scene::PieQuarters atCue = scene::ReadPie(seen.At);
     EXPECT_FALSE(atCue.Filled[2] || atCue.Filled[3]) << "the pie restarts empty at the cue";
+    cue_ = cue;
+    return cue;
+}
 
-    const auto [timeUp, upShot] = game.WaitForShot(
-        expected.Countdown + 3000ms, [](const Shot& s) { return scene::TimeUpShown(s); });
-    if (!timeUp) {
-        save(upShot, "round-no-time-up");
+bool RoundWatch::CountsDownUntil(Clock::time_point until) {
+    if (!cue_) {
+        ADD_FAILURE() << "no cue to count down from";
+        return false;
+    }
+    const QRect ink = cue_->Ink;
+    const bool held = HoldsUntil(
+        game_, until,
+        [&](const Shot& s) {
+            const auto cue = scene::ReadCue(s);
+            return cue && cue->Ink == ink && scene::TimeUpHidden(s) &&
+                   scene::AllWhite(s, scene::PictureRows);
+        },
+        last_);
+    if (!held) save_(last_, "round-not-counting-down");
+    return held;
+}
+
+std::optional<RoundSeen> RoundWatch::Answer() {
+    if (!cue_) {
+        ADD_FAILURE() << "no cue to answer";
+        return std::nullopt;
+    }
+    const scene::Cue cue = *cue_;
+    // The last shot taken still counted down: no "Time Up" in it.
+    const Seen seen = WatchFor(
+        game_, last_.Taken(), AnswerDue() + 3s, [](const Shot& s) { return scene::TimeUpShown(s); },
+        [&](const Shot& s) {
+            const auto now = scene::ReadCue(s);
+            return now && now->Ink == cue.Ink && scene::AllWhite(s, scene::PictureRows);
+        });
+    last_ = seen.At;
+    if (!seen.Held) save_(seen.Broke, "round-during-the-countdown");
+    EXPECT_TRUE(seen.Held) << "the cue went or a picture came during the countdown";
+    if (!seen.Came) {
+        save_(seen.At, "round-no-time-up");
         ADD_FAILURE() << "no \"Time Up\" within the countdown and 3 s";
         return std::nullopt;
     }
-    const long countdown = Ms(upShot.Taken() - cueShot.Taken());
-    EXPECT_GE(countdown, expected.Countdown.count() - 1000) << "\"Time Up\" came early";
-    EXPECT_LE(countdown, expected.Countdown.count() + 2000) << "\"Time Up\" came late";
+    ExpectOnTime(seen, "\"Time Up\"", pressed_, AnswerDue(), controls_->Woke(answerTimer),
+                 DeadlineMargin);
 
     // "Time Up" and the answer come with the same paint; read them from one shot a
     // moment later, when nothing is moving any more.
-    const auto [answered, answerShot] = game.WaitForShot(1000ms, [](const Shot& s) {
+    const auto [answered, answerShot] = game_.WaitForShot(1000ms, [](const Shot& s) {
         return scene::TimeUpShown(s) && scene::ReadPicture(s) && scene::ReadPie(s).Full();
     });
-    save(answerShot, "round-answer");
+    save_(answerShot, "round-answer");
+    last_ = answerShot;
     EXPECT_TRUE(answered) << "no answer picture or no full pie with \"Time Up\"";
     const auto picture = scene::ReadPicture(answerShot);
     if (!picture) return std::nullopt;
@@ -91,20 +161,39 @@ std::optional<RoundSeen> PlayRound(RunningGame& game, const RoundExpectation& ex
         << "the answer picture is not under its cue";
     const QRect other = cue.Says == scene::Side::Left ? scene::RightPicture : scene::LeftPicture;
     EXPECT_TRUE(scene::AllWhite(answerShot, other)) << "the other picture shows too";
-    std::printf("Round: cleared after %ld ms, cue \"%s\" after %ld ms, Time Up %ld ms later\n",
-                Ms(clearedShot.Taken() - pressed), scene::Name(cue.Says), cueAt, countdown);
+    // Each step's times after the press, as far as the shots tell: the last shot without
+    // it, the first with it in hand; then when it was due and when the plain timer woke.
+    const auto [clearedAfter, clearedBy] = clearedAt_.value_or(std::pair{-1L, -1L});
+    std::printf(
+        "Round: cleared %ld-%ld ms; cue \"%s\" %ld-%ld ms, due %ld, plain timer %ld; "
+        "Time Up %ld-%ld ms, due %ld, plain timer %ld\n",
+        clearedAfter, clearedBy, scene::Name(cue.Says), cueAt_->first, cueAt_->second,
+        Ms(CueDue() - pressed_), Ms(controls_->Woke(cueTimer) - pressed_),
+        Ms(seen.NotYet - pressed_), Ms(seen.By - pressed_), Ms(AnswerDue() - pressed_),
+        Ms(controls_->Woke(answerTimer) - pressed_));
     return RoundSeen{cue.Says, picture->Ink, cue.Ink};
 }
 
+std::optional<RoundSeen> PlayRound(RunningGame& game, const RoundExpectation& expected,
+                                   const SaveShot& save) {
+    RoundWatch round(game, expected, save);
+    round.Cleared();
+    if (!round.Cue()) return std::nullopt;
+    return round.Answer();
+}
+
 std::optional<QRect> SelectAnswer(RunningGame& game, const RoundSeen& round, const SaveShot& save) {
+    const auto clicked = Clock::now();
+    Allowance allowance(clicked, AtOnceMargin);
     game.Click(round.PictureInk.center());
-    const auto [framed, shot] = game.WaitForShot(3000ms, [&](const Shot& s) {
+    const Seen seen = WatchFor(game, clicked, clicked + 3s, [&](const Shot& s) {
         const auto frame = scene::ReadFrame(s);
         return frame && scene::FrameAround(s, *frame, round.PictureInk);
     });
-    save(shot, "answer-selected");
-    EXPECT_TRUE(framed) << "no frame around the clicked answer";
-    const auto frame = scene::ReadFrame(shot);
+    save(seen.At, "answer-selected");
+    EXPECT_TRUE(seen.Came) << "no frame around the clicked answer";
+    if (seen.Came) ExpectAtOnce(seen, "the frame around the clicked answer", allowance);
+    const auto frame = scene::ReadFrame(seen.At);
     if (!frame) return std::nullopt;
     // 10 out from the picture's box, which stands centred over the cue.
     const int boxLeft = round.CueInk.center().x() - 125;
