@@ -45,11 +45,14 @@ inline constexpr int SanitizedSlowdown = 1;
 //   its paint, and that paint reaching the screen. A frame or two of a 60 Hz screen:
 //   the programs take a few milliseconds for a paint, Wine's the longest
 //   (docs/performance.md, "on screen"), and the click a millisecond or two to arrive.
-inline constexpr std::chrono::milliseconds DeadlineMargin{34 * SanitizedSlowdown};
+//   Three frames, not two: the X server paints nothing of the program's while it reads
+//   out one of the test's own shots (15 to 20 ms), and on a two-processor machine the
+//   test, the server and the program take turns. A program late by 100 ms still fails.
+inline constexpr std::chrono::milliseconds DeadlineMargin{50 * SanitizedSlowdown};
 // - to something it does at once on an input (the board cleared at the press, the frame
 //   at a click, the pie filled and "Time Up" hidden at an activation): the same path,
-//   with no timer of its own in between. The same two frames.
-inline constexpr std::chrono::milliseconds AtOnceMargin{34 * SanitizedSlowdown};
+//   with no timer of its own in between. The same three frames.
+inline constexpr std::chrono::milliseconds AtOnceMargin{50 * SanitizedSlowdown};
 // - to ending on a close request: the window manager passing it on, the program taking
 //   its window down and ending, and the end reaching the test, which looks every 2 ms.
 //   The programs end 10 to 20 ms after the request here, the Windows one under Wine
