@@ -39,11 +39,14 @@ if [ "$fortify" = fortify ]; then
 fi
 
 # GCC records each unit's code generation flags in its debug information: every unit
-# built from this project's sources must have been compiled with the protections.
+# built from this project's sources must have been compiled with the protections. A
+# reproducible build maps the source and build folders away, so its units are named
+# relative to them; a unit of the system's (the C library's start files, say) keeps
+# its absolute path.
 units=$(readelf --debug-dump=info --dwarf-depth=1 "$program" 2>/dev/null |
     awk '/DW_AT_producer/ { sub(/.*\): /, ""); producer = $0 }
          /DW_AT_name/ { sub(/.*\): /, ""); print $0 "\t" producer }' |
-    grep -E "^($source_dir|$binary_dir)/")
+    grep -E "^(($source_dir|$binary_dir)/|[^/<])")
 if [ -z "$units" ]; then
     # The trees this test runs in build with debug information; without it nothing
     # here could tell whether a unit lacks the protections, and that is no pass.
