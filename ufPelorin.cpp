@@ -115,3 +115,23 @@ void TprjBrizzam::imgLeftClick(ui::TComponent* Sender) {
     OptBox->SendToBack();
     OptBox->SetVisible(true);
 }
+
+// A presenter remote's "next" and "back" (the page keys, or on some remotes the arrows)
+// press Start wherever the focus is, once per press, as a click does. There is nothing
+// to go back to: "back" is one more round too, so the teacher can never be stuck on a
+// wrong button.
+void TprjBrizzam::FormKeyDown(ui::TComponent*, ui::Key Key) {
+    switch (Key) {
+        case ui::Key::PageDown:
+        case ui::Key::PageUp:
+        case ui::Key::Right:
+        case ui::Key::Left:
+            if (btnStart->IsShown()) btnStartClick(btnStart);
+            break;
+        case ui::Key::Space:
+        case ui::Key::Enter:
+        case ui::Key::Tab:
+        case ui::Key::Other:
+            break;
+    }
+}

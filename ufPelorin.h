@@ -38,6 +38,7 @@ public:
     void timImageTimer(ui::TComponent* Sender);
     void FormActivate(ui::TComponent* Sender);
     void imgLeftClick(ui::TComponent* Sender);
+    void FormKeyDown(ui::TComponent* Sender, ui::Key Key);
 
     // Side of the current round: 1 left, 2 right, 0 before the first cue.
     std::int32_t mySelect = 0;

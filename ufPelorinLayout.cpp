@@ -160,6 +160,7 @@ void TprjBrizzam::BuildScene() {
     SetCaption("Kelvara\u3000Sovrati");
     SetClientSize(1000, 720);
     OnActivate = [this](ui::TComponent* sender) { FormActivate(sender); };
+    OnKeyDown = [this](ui::TComponent* sender, ui::Key key) { FormKeyDown(sender, key); };
 
     for (const SceneObject& object : scene) {
         ui::TComponent* parent = object.parent.empty() ? this : FindIn(*this, object.parent);

@@ -11,6 +11,8 @@ namespace ui {
 class PlanContext;
 
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
+// A key going down; its repeats never call it.
+using TKeyEvent = std::function<void(TComponent* Sender, Key key)>;
 
 // A visual object: a box at a float position relative to its parent. Every change
 // that alters what is on screen asks the window to repaint the area concerned.

@@ -138,7 +138,9 @@ void TForm::KeyDown(Key key, bool repeat) {
         keyboardUsed_ = true;
         if (focused) focused->Repaint();
     }
-    if (repeat || !focused) return;
+    if (repeat) return;
+    if (OnKeyDown) OnKeyDown(this, key);
+    if (!focused) return;
     switch (key) {
         case Key::Space:
             if (focused->IsShown()) {
@@ -163,6 +165,11 @@ void TForm::KeyDown(Key key, bool repeat) {
             }
             break;
         }
+        // Window keys only, heard above.
+        case Key::PageDown:
+        case Key::PageUp:
+        case Key::Right:
+        case Key::Left:
         case Key::Other:
             break;
     }

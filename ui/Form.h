@@ -73,6 +73,9 @@ public:
     // Enter is pressed: once per press of a key, however long it is held, so a key's
     // repeats press nothing: those the host marks (`repeat`), and any press of a key
     // that is down already, as X sends them to clients that ask to tell repeats apart.
+    // Before the focused control, the window itself hears each press of a key (not its
+    // repeats), wherever the focus is: its keys of its own.
+    TKeyEvent OnKeyDown;
     void KeyDown(Key key, bool repeat = false);
     void KeyUp(Key key, bool repeat = false);
     [[nodiscard]] TControl* Focused() const;
@@ -104,7 +107,7 @@ private:
     TControl* keyPressed_ = nullptr;
     mutable TControl* focused_ = nullptr;
     bool keyboardUsed_ = false;
-    std::array<bool, 4> keysDown_{};  // by Key
+    std::array<bool, static_cast<size_t>(Key::Other) + 1> keysDown_{};  // by Key
     // By font family.
     mutable std::map<std::string, std::string, std::less<>> samples_;
 };

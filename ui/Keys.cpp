@@ -13,10 +13,14 @@ struct KeyCodes {
     std::array<int, 2> qt;
 };
 
-constexpr std::array<KeyCodes, 3> keys{{
+constexpr std::array<KeyCodes, 7> keys{{
     {Key::Space, 0x20, {0x20, 0x20}},
     {Key::Enter, 0x0D, {0x01000004, 0x01000005}},
     {Key::Tab, 0x09, {0x01000001, 0x01000002}},
+    {Key::PageDown, 0x22, {0x01000017, 0x01000017}},
+    {Key::PageUp, 0x21, {0x01000016, 0x01000016}},
+    {Key::Right, 0x27, {0x01000014, 0x01000014}},
+    {Key::Left, 0x25, {0x01000012, 0x01000012}},
 }};
 
 }  // namespace

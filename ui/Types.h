@@ -107,7 +107,8 @@ struct TFont {
 
 enum class TAlignLayout { None, Client };
 
-// The keys a window acts on; every other key is Other.
-enum class Key { Space, Enter, Tab, Other };
+// The keys a window acts on; every other key is Other. The page keys and the arrows are
+// what presenter remotes send for "next" and "back".
+enum class Key { Space, Enter, Tab, PageDown, PageUp, Right, Left, Other };
 
 }  // namespace ui

@@ -77,6 +77,107 @@ TEST_F(Game, SpaceStartsARound) {
     EXPECT_EQ(VisibleCues(), 1) << "the cue 1000 ms after the press";
 }
 
+// A presenter remote's keys, as a host delivers them: each press of "next" or "back" is
+// one press of Start at the moment it goes down; a held key's repeats, marked or as
+// presses of a key already down, press nothing; the keys remotes use to black the
+// screen press nothing at all.
+TEST_F(Game, RemoteKeysPressStartOncePerPress) {
+    using ui::Key;
+    struct Event {
+        bool down;
+        Key key;
+        bool repeat = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+        int presses;
+    };
+    const Case cases[] = {
+        {"PageDown", {{true, Key::PageDown}, {false, Key::PageDown}}, 1},
+        {"PageUp", {{true, Key::PageUp}, {false, Key::PageUp}}, 1},
+        {"Right", {{true, Key::Right}, {false, Key::Right}}, 1},
+        {"Left", {{true, Key::Left}, {false, Key::Left}}, 1},
+        {"held PageDown, repeats marked",
+         {{true, Key::PageDown},
+          {true, Key::PageDown, true},
+          {true, Key::PageDown, true},
+          {false, Key::PageDown}},
+         1},
+        {"held PageDown, repeats as presses only",
+         {{true, Key::PageDown},
+          {true, Key::PageDown},
+          {true, Key::PageDown},
+          {false, Key::PageDown}},
+         1},
+        {"a double-click's burst",
+         {{true, Key::PageDown},
+          {false, Key::PageDown},
+          {true, Key::PageDown},
+          {false, Key::PageDown}},
+         2},
+        {"B and \".\" (black the screen)", {{true, Key::Other}, {false, Key::Other}}, 0},
+        {"PageDown released without a press", {{false, Key::PageDown}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int32_t before = form->btnStart->Tag();
+        for (const Event& e : c.events) {
+            if (e.down) {
+                form->KeyDown(e.key, e.repeat);
+            } else {
+                form->KeyUp(e.key, e.repeat);
+            }
+        }
+        EXPECT_EQ(form->btnStart->Tag() - before, c.presses);
+        EXPECT_EQ(form->Pressed(), nullptr) << "a remote's key shows no button held down";
+        AdvanceMs(10000);
+    }
+}
+
+// A press is a round as a click's is, on the same clock: the board cleared at once and
+// the cue 1000 ms later.
+TEST_F(Game, PageDownPlaysARoundAsAClickDoes) {
+    form->KeyDown(ui::Key::PageDown);
+    EXPECT_EQ(form->btnStart->Tag(), 1);
+    EXPECT_EQ(form->txtInstruction->Text(), "請按指示舉上左手或右手");
+    EXPECT_FALSE(form->imgLeft->Visible() || form->imgRight->Visible());
+    AdvanceMs(999.999);
+    EXPECT_EQ(VisibleCues(), 0);
+    AdvanceMs(0.001);
+    EXPECT_EQ(VisibleCues(), 1) << "the cue 1000 ms after the press";
+    form->KeyUp(ui::Key::PageDown);
+    AdvanceMs(5750);
+    EXPECT_TRUE(form->txtTimeUp->Visible()) << "the answer on time";
+}
+
+// Around an activation: a key going down while the window is inactive, or held across
+// the activation, is pressed once; the activation puts away only what it always does.
+TEST_F(Game, RemoteKeysAroundAnActivation) {
+    form->CancelMouse();  // the window loses the focus
+    form->KeyDown(ui::Key::PageDown);
+    form->Activate();
+    form->KeyDown(ui::Key::PageDown, true);
+    form->KeyUp(ui::Key::PageDown);
+    EXPECT_EQ(form->btnStart->Tag(), 1);
+    form->Activate();
+    form->KeyDown(ui::Key::PageUp);
+    EXPECT_EQ(form->btnStart->Tag(), 2) << "a press just after an activation";
+    AdvanceMs(1000);
+    EXPECT_EQ(VisibleCues(), 1);
+}
+
+// What the keyboard did before stays: Space and Enter press the focused Start, Tab and
+// the remote's other keys leave it where it is.
+TEST_F(Game, RemoteKeysLeaveTheFocusOnStart) {
+    form->KeyDown(ui::Key::PageDown);
+    form->KeyUp(ui::Key::PageDown);
+    EXPECT_EQ(form->Focused(), form->btnStart);
+    form->KeyDown(ui::Key::Enter);
+    form->KeyUp(ui::Key::Enter);
+    EXPECT_EQ(form->btnStart->Tag(), 2);
+}
+
 TEST_F(Game, EachPressShortensTheCountdown) {
     const int expected[] = {5750, 5500, 5250, 5000, 4750, 4500, 4250, 4000,
                             3750, 3500, 3250, 3000, 2750, 2500, 2500, 2500};

@@ -206,6 +206,38 @@ TEST_F(KeyboardTest, OneClickPerPressOfAKey) {
     }
 }
 
+// The window hears each press of a key once, wherever the focus is, before the focused
+// control acts on it; a key's repeats, marked or as presses of a key already down, and
+// its release, never.
+TEST_F(KeyboardTest, TheWindowHearsEachPressOnceWhereverTheFocusIs) {
+    auto* other = form->Add<ui::TButton>("other");
+    other->SetBounds({400, 200, 100, 50});
+    std::vector<ui::Key> heard;
+    form->OnKeyDown = [&](ui::TComponent* sender, ui::Key key) {
+        EXPECT_EQ(sender, form);
+        EXPECT_EQ(clicks, 0) << "heard before the focused button acts";
+        heard.push_back(key);
+    };
+    form->KeyDown(ui::Key::Tab);
+    form->KeyUp(ui::Key::Tab);
+    ASSERT_EQ(form->Focused(), other);
+    form->KeyDown(ui::Key::PageDown);
+    form->KeyDown(ui::Key::PageDown, true);
+    form->KeyDown(ui::Key::PageDown);
+    form->KeyUp(ui::Key::PageDown);
+    form->KeyDown(ui::Key::Other);
+    form->KeyUp(ui::Key::Other);
+    form->KeyDown(ui::Key::Tab);
+    form->KeyUp(ui::Key::Tab);
+    ASSERT_EQ(form->Focused(), button);
+    form->KeyDown(ui::Key::Enter);
+    form->KeyUp(ui::Key::Enter);
+    const std::vector<ui::Key> expected{ui::Key::Tab, ui::Key::PageDown, ui::Key::Other,
+                                        ui::Key::Tab, ui::Key::Enter};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(clicks, 1) << "Enter still clicks the focused button";
+}
+
 TEST_F(KeyboardTest, HeldSpaceShowsTheButtonPressedAndLosingTheFocusDropsIt) {
     form->KeyDown(ui::Key::Space);
     EXPECT_EQ(form->Pressed(), button);

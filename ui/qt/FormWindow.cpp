@@ -169,12 +169,15 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // A held key's repeats come marked, or (see QtHost) as presses of a key already down.
+// Qt marks as repeats a release and a press of one key at the same X time; once the
+// server sends repeats as presses only, such a pair is a real one, the two presses of
+// a remote's double-click, and the form tells repeats by the key being down already.
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-    form_.KeyDown(KeyFromQtCode(event->key()), event->isAutoRepeat());
+    form_.KeyDown(KeyFromQtCode(event->key()), event->isAutoRepeat() && !repeatsArePresses_);
 }
 
 void FormWindow::keyReleaseEvent(QKeyEvent* event) {
-    form_.KeyUp(KeyFromQtCode(event->key()), event->isAutoRepeat());
+    form_.KeyUp(KeyFromQtCode(event->key()), event->isAutoRepeat() && !repeatsArePresses_);
 }
 
 bool FormWindow::focusNextPrevChild(bool /*next*/) { return false; }

@@ -35,6 +35,9 @@ public:
     // Has the pictures of the scene as it stands made ready for the screen's scale, on
     // another thread, while the window and its fonts are being set up.
     void PreparePictures();
+    // The window system sends a held key's repeats as presses only, never with a release
+    // between them: a release is always real.
+    void SetRepeatsArePresses(bool on) { repeatsArePresses_ = on; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,6 +89,7 @@ private:
     // Sent to the window system in shared memory, not yet confirmed as taken.
     QRegion unconfirmed_;
     bool confirmPosted_ = false;
+    bool repeatsArePresses_ = false;
 };
 
 }  // namespace ui::qt

@@ -88,16 +88,18 @@ void PassOn(const StartupLog& log) {
 // An X server repeats a held key as a release and a press, which Qt tells from a real
 // release only when it finds both already read; now and then it does not, and a held
 // key would press the button again and again. Asked, the server sends repeats as
-// presses only, which the form takes as repeats of a key that is already down.
-void RepeatKeysAsPresses() {
+// presses only, which the form takes as repeats of a key that is already down. Whether
+// it does.
+bool RepeatKeysAsPresses() {
 #ifdef PELORIN_X11
     if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         if (Display* display = x11->display()) {
             Bool supported = False;
-            XkbSetDetectableAutoRepeat(display, True, &supported);
+            return XkbSetDetectableAutoRepeat(display, True, &supported) && supported;
         }
     }
 #endif
+    return false;
 }
 
 }  // namespace
@@ -149,8 +151,9 @@ int QtHost::Run(TForm& mainForm, Scheduler& scheduler) {
     WakeUp wake(scheduler, alarm);
     wakeUp = &wake;
     const auto rearm = [&wake] { wake.Rearm(); };
-    RepeatKeysAsPresses();
+    const bool repeatsArePresses = RepeatKeysAsPresses();
     FormWindow window(mainForm, scheduler, planner_, painter_, GetPaintObserver());
+    window.SetRepeatsArePresses(repeatsArePresses);
     rearm();
     app_->SetAfterEvent(rearm);
     // The frame is not known before the window manager frames the window: fitted and
