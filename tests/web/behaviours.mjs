@@ -471,6 +471,58 @@ export const behaviours = {
     assert.ok(repeats > 60, 'the held keys did not repeat: the test shows nothing');
   },
 
+  // A presenter remote: PageDown, PageUp and the arrows some remotes send press Start as
+  // they go down, each a round timed from its press; B and "." (black the screen) press
+  // nothing; a held PageDown presses once; a double-click's burst is two presses, the
+  // round that plays the second's.
+  async remote_keys({browser, url, artifacts}) {
+    const page = await browser.newPage();
+    await open(page, url);
+    const cues = new Cues();
+    let n = 0;
+    for (const key of ['PageDown', 'PageUp', 'ArrowRight', 'ArrowLeft']) {
+      ++n;
+      await recordRound(page, reveal(n));
+      await page.keyboard.press(key);
+      const round = await checkRound(page, reveal(n));
+      await settle(page);
+      checkRoundEnd(await shot(page, artifacts, `${key}-end`), round.side, cues.cue(round.side));
+    }
+
+    await record(page);
+    await page.keyboard.press('KeyB');
+    await page.keyboard.press('Period');
+    await sleep(1500);
+    const blacked = await page.evaluate(() => {
+      window.rec.detach();
+      return window.rec.states;
+    });
+    assert.ok(blacked.length > 0, 'nothing recorded after B and "."');
+    assert.equal(pressesSeen(blacked).length, 0, 'B or "." pressed Start');
+    assert.ok(blacked.at(-1).timeUp, 'the answer did not stay up after B and "."');
+
+    ++n;
+    await recordRound(page, reveal(n));
+    await page.evaluate(() => {
+      window.repeats = 0;
+      window.addEventListener('keydown', (e) => { if (e.repeat) ++window.repeats; }, true);
+    });
+    await hold(page, 'PageDown', 3000);
+    const held = await checkRound(page, reveal(n));
+    assert.ok(await page.evaluate(() => window.repeats) > 60,
+              'the held PageDown did not repeat: the test shows nothing');
+    await settle(page);
+    checkRoundEnd(await shot(page, artifacts, 'held-end'), held.side, cues.cue(held.side));
+
+    n += 2;
+    await recordRound(page, reveal(n));
+    await page.keyboard.press('PageDown');
+    await page.keyboard.press('PageDown');
+    const burst = await checkRound(page, reveal(n));
+    await settle(page);
+    checkRoundEnd(await shot(page, artifacts, 'burst-end'), burst.side, cues.cue(burst.side));
+  },
+
   // Closing the page, or leaving it for another, at any moment of a round: no prompt,
   // no error, and gone as soon as a plain page closed or left at the same instant. The
   // moment is the seed's choice.

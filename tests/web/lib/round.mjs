@@ -41,6 +41,7 @@ export async function record(page, delays = []) {
     const rec = window.rec = {sent: [], states: [], controls: delays.map(() => null), returns: [],
                               stop: false};
     let timers = [];
+    const remoteOrEnter = ['Enter', 'PageDown', 'PageUp', 'ArrowRight', 'ArrowLeft'];
     const pressed = () => {
       rec.sent.push(performance.now());
       timers.forEach(clearTimeout);
@@ -51,7 +52,8 @@ export async function record(page, delays = []) {
     const listeners = [
       [window, 'pointerup', (e) => { if (e.isPrimary && e.button === 0) pressed(); }],
       [window, 'keyup', (e) => { if (e.key === ' ') pressed(); }],
-      [window, 'keydown', (e) => { if (e.key === 'Enter' && !e.repeat) pressed(); }],
+      // Enter, and a presenter remote's "next" and "back", press as they go down.
+      [window, 'keydown', (e) => { if (remoteOrEnter.includes(e.key) && !e.repeat) pressed(); }],
       [document, 'visibilitychange', () => {
         if (document.visibilityState === 'visible') rec.returns.push(performance.now());
       }],
