@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "Launcher.h"
 #include "RoundPlay.h"
 #include "Scene.h"
 #include "Waiting.h"
@@ -114,6 +115,41 @@ TEST_F(HeldKey, SpacePressesStartOnceOnRelease) {
     ASSERT_TRUE(round.Cue()) << "no cue after Space";
     const bool once = round.CountsDownUntil(Clock::now() + 1500ms);
     EXPECT_TRUE(once) << "a second round started after the held Space";
+}
+
+// The dotted focus rectangle Windows draws inside a focused push button: a row of
+// alternate dark pixels in the band between the button's edge and its text. The
+// button's face there is otherwise plain.
+bool FocusRectangleShown(const Shot& s) {
+    const QRect& b = scene::StartButton;
+    const QRect band(b.left() + 20, b.top() + 2, b.width() - 40, 12);
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        const int dark =
+            s.Count(QRect(band.left(), y, band.width(), 1), [](QRgb c) { return qGray(c) < 128; });
+        if (dark > band.width() / 3) return true;
+    }
+    return false;
+}
+
+using WindowsFocusCue = WindowFixture;
+
+// As a Windows push button shows it: no focus rectangle while only the mouse has been
+// used in the window, one as soon as a key has.
+TEST_F(WindowsFocusCue, HiddenAfterAMouseStartShownOnceAKeyIsUsed) {
+    ASSERT_EQ(TheLauncher().Name(), "wine") << "Windows' rule: Qt's style shows the focus always";
+    RunningGame& game = StartGame();
+    ASSERT_TRUE(game.WaitForShot(5s, StartScene).first) << "the scene was not drawn";
+    RoundWatch round(game, {.Countdown = Countdown(1), .FirstPress = true},
+                     [this](const Shot& s, const std::string& name) { Save(s, "mouse-" + name); });
+    ASSERT_TRUE(round.Cleared()) << "the click did not start a round";
+    ASSERT_TRUE(round.Cue()) << "no cue after the click";
+    const Shot byMouse = round.Last();
+    Save(byMouse, "mouse-start");
+    EXPECT_FALSE(FocusRectangleShown(byMouse)) << "the focus shows after a start by mouse alone";
+    game.Tap("Tab");
+    const auto [shown, afterKey] = game.WaitForShot(2s, FocusRectangleShown);
+    Save(afterKey, "after-tab");
+    EXPECT_TRUE(shown) << "no focus rectangle once a key was used";
 }
 
 }  // namespace

@@ -114,8 +114,8 @@ std::string WineLauncher::Recipe() {
         throw std::runtime_error("wine --version failed; see " + versionLog);
     }
     // Changed whenever the steps below change.
-    std::string recipe =
-        "steps 2: wineboot -i, wineserver -w, fonts copied\n" + ReadWhole(versionLog);
+    std::string recipe = "steps 3: wineboot -i, wineserver -w, keyboard cues off, fonts copied\n" +
+                         ReadWhole(versionLog);
     if (faces_ == WineFaces::OwnOnly) recipe += ReadWhole(FontConfigFile());
     for (const fs::path& file : FontFiles(faces_)) {
         const auto written = fs::last_write_time(file).time_since_epoch().count();
@@ -152,6 +152,17 @@ void WineLauncher::PreparePrefix() {
     if (!RunTool({"wineboot", "-i"}, std::chrono::seconds(300)) ||
         !RunTool({"wineserver", "-w"}, std::chrono::seconds(300))) {
         throw std::runtime_error("Wine could not make its prefix; see " + work_ +
+                                 "/wine-tools.log");
+    }
+    // Wine's user preferences have the keyboard cues on, where Windows ships with them
+    // off: every program of the prefix would show its focus from the start, as a user
+    // who asks to see the cues always does. The prefix gets Windows' choice, the rest of
+    // Wine's mask kept (its first byte 0x30 without the cues' bit 0x20).
+    if (!RunTool({"wine", "reg", "add", "HKEY_CURRENT_USER\\Control Panel\\Desktop", "/v",
+                  "UserPreferencesMask", "/t", "REG_BINARY", "/d", "1000028012000000", "/f"},
+                 std::chrono::seconds(120)) ||
+        !RunTool({"wineserver", "-w"}, std::chrono::seconds(120))) {
+        throw std::runtime_error("Wine could not turn the keyboard cues off; see " + work_ +
                                  "/wine-tools.log");
     }
     const fs::path fonts = fs::path(prefix_) / "drive_c" / "windows" / "Fonts";
