@@ -89,6 +89,19 @@ TEST_F(RemoteKeys, ADoubleClicksBurstIsTwoPresses) {
     EXPECT_TRUE(next.Answer()) << "the press after the burst was not the third";
 }
 
+// The first press the moment the window is up and has the focus, its first frame
+// and activation maybe not yet done: one round, neither lost nor pressed twice.
+TEST_F(RemoteKeys, APressAsTheWindowComesUpIsOnePress) {
+    RunningGame& game = StartGame();
+    RoundWatch round(
+        game, {.Countdown = Countdown(1), .FirstPress = true},
+        [this](const Shot& s, const std::string& name) { Save(s, "at-once-" + name); },
+        [&] { game.Tap("Next"); });
+    ASSERT_TRUE(round.Cleared()) << "the press as the window came up started no round";
+    ASSERT_TRUE(round.Cue()) << "no cue after the press as the window came up";
+    EXPECT_TRUE(round.Answer()) << "the press as the window came up was not one press";
+}
+
 // A held PageDown presses as it goes down, once: its round counts down to its answer
 // on time while the server repeats the key.
 TEST_F(RemoteKeys, AHeldPageDownPressesOnce) {
