@@ -182,4 +182,6 @@ void TprjBrizzam::BuildScene() {
     PieMotion = Find<ui::TFloatAnimation>(*this, "PieMotion");
     Label1 = Find<ui::TLabel>(*this, "Label1");
     txtTimeUp = Find<ui::TLabel>(*this, "txtTimeUp");
+    // The line across the top names the game: a screen reader's heading.
+    txtInstruction->SetHeading(true);
 }

@@ -28,6 +28,11 @@ public:
     [[nodiscard]] const std::vector<std::string>& LaterTexts() const { return laterTexts_; }
     void SetLaterTexts(std::vector<std::string> texts);
 
+    // Whether the label is the window's title line, which assistive technology that
+    // knows headings reads as one; nothing on screen changes.
+    [[nodiscard]] bool Heading() const { return heading_; }
+    void SetHeading(bool on) { heading_ = on; }
+
     // Refits the height to the text, as the window's text measure sees it.
     void Refit();
 
@@ -48,6 +53,7 @@ private:
     TAlphaColor fontColor_ = claBlack;
     bool autoSize_ = true;
     bool fitting_ = false;
+    bool heading_ = false;
 };
 
 }  // namespace ui
