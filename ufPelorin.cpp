@@ -131,6 +131,10 @@ void TprjBrizzam::FormKeyDown(ui::TComponent*, ui::Key Key) {
         case ui::Key::Space:
         case ui::Key::Enter:
         case ui::Key::Tab:
+        // Presentation's keys are the host's, and never come here.
+        case ui::Key::F5:
+        case ui::Key::F11:
+        case ui::Key::Escape:
         case ui::Key::Other:
             break;
     }

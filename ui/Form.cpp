@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Characters.h"
+#include "Presentation.h"
 
 namespace ui {
 
@@ -129,10 +130,14 @@ TControl* TForm::Focused() const {
     return focused_;
 }
 
-void TForm::KeyDown(Key key, bool repeat) {
+void TForm::KeyDown(Key key, bool repeat, bool shift) {
     bool& down = keysDown_.at(static_cast<size_t>(key));
     repeat = repeat || down;
     down = true;
+    if (IsPresentationKey(key)) {
+        if (!repeat && OnPresentationKey) OnPresentationKey(key, shift);
+        return;
+    }
     TControl* focused = Focused();
     if (!keyboardUsed_) {
         keyboardUsed_ = true;
@@ -170,6 +175,9 @@ void TForm::KeyDown(Key key, bool repeat) {
         case Key::PageUp:
         case Key::Right:
         case Key::Left:
+        case Key::F5:
+        case Key::F11:
+        case Key::Escape:
         case Key::Other:
             break;
     }

@@ -76,7 +76,11 @@ public:
     // Before the focused control, the window itself hears each press of a key (not its
     // repeats), wherever the focus is: its keys of its own.
     TKeyEvent OnKeyDown;
-    void KeyDown(Key key, bool repeat = false);
+    // The presentation keys (see Presentation.h) go to the host alone, once per press
+    // as the others, with whether Shift was held: neither the window's own keys nor the
+    // focus hear them, and they do not count as the keyboard being used.
+    std::function<void(Key key, bool shift)> OnPresentationKey;
+    void KeyDown(Key key, bool repeat = false, bool shift = false);
     void KeyUp(Key key, bool repeat = false);
     [[nodiscard]] TControl* Focused() const;
     // Whether a key has been pressed in this window: some platforms show the focus

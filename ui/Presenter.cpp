@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "PlanDiff.h"
+#include "Presentation.h"
 
 namespace ui {
 
@@ -43,6 +44,11 @@ Presenter::Presenter(TForm& form, const Scheduler& scheduler, ScenePlanner& plan
 Presenter::~Presenter() { form_.SetSurface(nullptr); }
 
 void Presenter::SetFit(float fit) {
+    // On stage the placement scales the scene; the window's factor waits for its return.
+    if (onStage_) {
+        windowFit_ = fit;
+        return;
+    }
     fit_ = fit;
     // The board keeps its size in DP whatever the factor.
     form_.SetClientSize(boardWidth_, boardHeight_);
@@ -54,7 +60,8 @@ float Presenter::FitFor(float workWidth, float workHeight, float deviceScale,
 }
 
 void Presenter::ClientResized(int width, int height) {
-    if (width <= 0 || height <= 0) return;
+    // On stage the window is the screen's size, never the user's drag.
+    if (onStage_ || width <= 0 || height <= 0) return;
     // Only a size that is not the board's at this scale (the user's drag) sets a new one.
     boardWidth_ = BoardLength(boardWidth_, width, Scale());
     boardHeight_ = BoardLength(boardHeight_, height, Scale());
@@ -62,20 +69,66 @@ void Presenter::ClientResized(int width, int height) {
 }
 
 void Presenter::FrameResized(int framePixels, float devicePerPixel) {
+    if (onStage_) {
+        form_.SetOuterWidth(static_cast<int>(std::lround(designWidth_)));
+        return;
+    }
     const auto device =
         static_cast<int>(std::lround(static_cast<float>(framePixels) * devicePerPixel));
     form_.SetOuterWidth(OuterWidthDp(device, devicePerPixel * Scale()));
 }
 
+void Presenter::ShowStage(int width, int height, float devicePerPixel) {
+    if (!onStage_) {
+        windowFit_ = fit_;
+        windowBoardWidth_ = boardWidth_;
+        windowBoardHeight_ = boardHeight_;
+    }
+    onStage_ = true;
+    const StagePlacement placement = PlaceStage(width, height, designWidth_, designHeight_);
+    // The placement is in device pixels; the host paints in its own, and a fit factor
+    // is what scales the scene from the host's pixels per DP.
+    fit_ = placement.Scale / (pixelsPerDp_ * devicePerPixel);
+    originX_ =
+        static_cast<int>(std::lround(static_cast<float>(placement.Stage.Left) / devicePerPixel));
+    originY_ =
+        static_cast<int>(std::lround(static_cast<float>(placement.Stage.Top) / devicePerPixel));
+    boardWidth_ = designWidth_;
+    boardHeight_ = designHeight_;
+    form_.SetClientSize(boardWidth_, boardHeight_);
+    form_.SetOuterWidth(static_cast<int>(std::lround(designWidth_)));
+    Damage({0, 0, boardWidth_, boardHeight_});
+}
+
+void Presenter::EndStage() {
+    if (!std::exchange(onStage_, false)) return;
+    fit_ = windowFit_;
+    boardWidth_ = windowBoardWidth_;
+    boardHeight_ = windowBoardHeight_;
+    originX_ = 0;
+    originY_ = 0;
+    form_.SetClientSize(boardWidth_, boardHeight_);
+    Damage({0, 0, boardWidth_, boardHeight_});
+}
+
+DeviceRect Presenter::StageBox() const {
+    return {originX_, originY_, originX_ + BoardPixelsWide(), originY_ + BoardPixelsHigh()};
+}
+
 PointF Presenter::ToDp(float x, float y) const {
     const float s = Scale();
-    return {x / s, y / s};
+    return {(x - static_cast<float>(originX_)) / s, (y - static_cast<float>(originY_)) / s};
 }
 
 RectF Presenter::ToDp(const DeviceRect& r) const {
     const float s = Scale();
-    return {static_cast<float>(r.Left) / s, static_cast<float>(r.Top) / s,
+    return {static_cast<float>(r.Left - originX_) / s, static_cast<float>(r.Top - originY_) / s,
             static_cast<float>(r.Width()) / s, static_cast<float>(r.Height()) / s};
+}
+
+DeviceRect Presenter::Reach(const RectF& area) const {
+    const DeviceRect r = ReachRect(area, Scale());
+    return {r.Left + originX_, r.Top + originY_, r.Right + originX_, r.Bottom + originY_};
 }
 
 void Presenter::Invalidate(const RectF& area) {

@@ -85,10 +85,30 @@ public:
     // pixels: what the form reports as its width.
     void FrameResized(int framePixels, float devicePerPixel = 1);
 
+    // --- Presentation on the whole screen ---
+    // The window now covers a whole screen of `width` × `height` device pixels, each
+    // `devicePerPixel` of the host's: the design's whole client area, its stage, is
+    // shown as PlaceStage puts it, the fit factor scaling it there, its corner at the
+    // stage's origin. The board, the fit and the frame as they stood are kept for
+    // EndStage; until then the client is the design's and the outer width too (there
+    // is no frame), whatever the window system reports of the window's size.
+    void ShowStage(int width, int height, float devicePerPixel = 1);
+    // Back to the window: the board and the fit as ShowStage found them. The host
+    // reports the frame again as it is put back.
+    void EndStage();
+    [[nodiscard]] bool OnStage() const { return onStage_; }
+    // Where the stage lies in the host's pixels: the client area's box, which is all of
+    // the window but on stage. What lies outside it the host paints as the surround.
+    [[nodiscard]] DeviceRect StageBox() const;
+    // The client area's corner in the host's pixels; 0, 0 but on stage.
+    [[nodiscard]] int OriginX() const { return originX_; }
+    [[nodiscard]] int OriginY() const { return originY_; }
+
+    // The host's pixels, origin and scale, to client DP and back.
     [[nodiscard]] PointF ToDp(float x, float y) const;
     [[nodiscard]] RectF ToDp(const DeviceRect& r) const;
     // The host's pixels a paint of `area` touches.
-    [[nodiscard]] DeviceRect Reach(const RectF& area) const { return ReachRect(area, Scale()); }
+    [[nodiscard]] DeviceRect Reach(const RectF& area) const;
 
     // --- Putting changes on screen ---
     // Plans the requests since the last call and has the host paint what changed.
@@ -131,6 +151,13 @@ private:
     float designHeight_;
     float boardWidth_;
     float boardHeight_;
+    int originX_ = 0;
+    int originY_ = 0;
+    bool onStage_ = false;
+    // The window's as ShowStage found it.
+    float windowFit_ = 1;
+    float windowBoardWidth_ = 0;
+    float windowBoardHeight_ = 0;
 };
 
 }  // namespace ui

@@ -108,7 +108,9 @@ struct TFont {
 enum class TAlignLayout { None, Client };
 
 // The keys a window acts on; every other key is Other. The page keys and the arrows are
-// what presenter remotes send for "next" and "back".
-enum class Key { Space, Enter, Tab, PageDown, PageUp, Right, Left, Other };
+// what presenter remotes send for "next" and "back"; F5, F11 and Escape start and end
+// presentation on the whole screen (see Presentation.h), as a remote's "play" and
+// "stop" send them too.
+enum class Key { Space, Enter, Tab, PageDown, PageUp, Right, Left, F5, F11, Escape, Other };
 
 }  // namespace ui

@@ -238,6 +238,37 @@ TEST_F(KeyboardTest, TheWindowHearsEachPressOnceWhereverTheFocusIs) {
     EXPECT_EQ(clicks, 1) << "Enter still clicks the focused button";
 }
 
+// Presentation's keys go to the host alone, with Shift, once per press however they
+// repeat; the window's own keys, the focused button and the keyboard cue never hear them.
+TEST_F(KeyboardTest, PresentationKeysGoToTheHostAlone) {
+    std::vector<ui::Key> heard;
+    std::vector<std::pair<ui::Key, bool>> host;
+    form->OnKeyDown = [&](ui::TComponent*, ui::Key key) { heard.push_back(key); };
+    form->OnPresentationKey = [&](ui::Key key, bool shift) { host.emplace_back(key, shift); };
+    form->KeyDown(ui::Key::F11);
+    form->KeyDown(ui::Key::F11, true);
+    form->KeyDown(ui::Key::F11);
+    form->KeyUp(ui::Key::F11);
+    form->KeyDown(ui::Key::F5, false, true);
+    form->KeyUp(ui::Key::F5);
+    form->KeyDown(ui::Key::Escape);
+    form->KeyUp(ui::Key::Escape);
+    form->KeyDown(ui::Key::F11);
+    form->KeyUp(ui::Key::F11);
+    const std::vector<std::pair<ui::Key, bool>> expected{{ui::Key::F11, false},
+                                                         {ui::Key::F5, true},
+                                                         {ui::Key::Escape, false},
+                                                         {ui::Key::F11, false}};
+    EXPECT_EQ(host, expected);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(form->KeyboardUsed());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(form->Pressed(), nullptr);
+    form->KeyDown(ui::Key::Enter);
+    EXPECT_EQ(heard, (std::vector<ui::Key>{ui::Key::Enter})) << "the others as before";
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(KeyboardTest, HeldSpaceShowsTheButtonPressedAndLosingTheFocusDropsIt) {
     form->KeyDown(ui::Key::Space);
     EXPECT_EQ(form->Pressed(), button);

@@ -7,8 +7,8 @@ namespace {
 using ui::Key;
 
 // What a presenter remote sends, and the keys a window already acts on, by Windows'
-// virtual key (the page's keyCode too) and Qt's number; the remote's F5, Shift+F5, Esc,
-// B and "." mean nothing to the window.
+// virtual key (the page's keyCode too) and Qt's number; the remote's F5 and Esc are
+// presentation's (Shift is the host's to tell), its B and "." mean nothing to the window.
 TEST(Keys, EachPlatformsCodesName) {
     struct Case {
         const char* what;
@@ -29,8 +29,12 @@ TEST(Keys, EachPlatformsCodesName) {
         {"Up", 0x26, 0x01000013, Key::Other},
         {"B", 0x42, 0x42, Key::Other},
         {"period", 0xBE, 0x2E, Key::Other},
-        {"F5", 0x74, 0x01000034, Key::Other},
-        {"Esc", 0x1B, 0x01000000, Key::Other},
+        {"F5", 0x74, 0x01000034, Key::F5},
+        {"F11", 0x7A, 0x0100003A, Key::F11},
+        {"Esc", 0x1B, 0x01000000, Key::Escape},
+        {"F6", 0x75, 0x01000035, Key::Other},
+        {"F10", 0x79, 0x01000039, Key::Other},
+        {"F12", 0x7B, 0x0100003B, Key::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
