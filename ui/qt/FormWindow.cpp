@@ -1,6 +1,7 @@
 #include "FormWindow.h"
 
 #include <QBackingStore>
+#include <QColor>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 
 #include "../Geometry.h"
 #include "../Keys.h"
+#include "../Presentation.h"
 #include "StyleMetrics.h"
 
 namespace ui::qt {
@@ -52,9 +54,10 @@ FormWindow::FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& pl
     // Qt's own pixels: Qt scales them to the screen's.
     presenter_.SetPixelsPerDp(1);
     resize(presenter_.BoardPixelsWide(), presenter_.BoardPixelsHigh());
+    form_.OnPresentationKey = [this](Key key, bool shift) { PresentationKey(key, shift); };
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow() { form_.OnPresentationKey = nullptr; }
 
 void FormWindow::PostPresent() {
     QCoreApplication::postEvent(this, new QEvent(presentEvent), Qt::HighEventPriority);
@@ -106,6 +109,15 @@ void FormWindow::paintEvent(QPaintEvent* event) {
         }
     }
     QPainter painter(this);
+    // On stage the scene covers the stage alone, the page's grey all round it.
+    const bool onStage = presenter_.OnStage();
+    const QRect stage = ToQt(presenter_.StageBox());
+    const QPoint origin(presenter_.OriginX(), presenter_.OriginY());
+    if (onStage) {
+        const QColor surround = QColor::fromRgba(presentationSurround);
+        for (const QRect& part : event->region() - stage) painter.fillRect(part, surround);
+        whole &= stage;
+    }
     const float fit = presenter_.Fit();
     // Device pixels per DP as the painter sees them: the screen's ratio and the fit.
     const StyleMetrics metrics(this, static_cast<float>(devicePixelRatioF()) * fit);
@@ -116,6 +128,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     for (const QRect& part : whole) {
         painter.resetTransform();
         painter.setClipRect(part);
+        painter.translate(origin);
         // The scene is planned in DP; a window shrunk to fit its screen draws it smaller.
         painter.scale(fit, fit);
         if (frame) {
@@ -128,7 +141,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     if (frame) {
         for (const Frame::Overlay* overlay : overlays) {
             painter.resetTransform();
-            painter.setClipRect(ToQt(overlay->Box));
+            const QRect box = ToQt(overlay->Box);
+            painter.setClipRect(onStage ? box & stage : box);
+            painter.translate(origin);
             painter.scale(fit, fit);
             painter_.Paint(painter, frame->Plan->Primitives[overlay->Index], this);
         }
@@ -173,7 +188,8 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
 // server sends repeats as presses only, such a pair is a real one, the two presses of
 // a remote's double-click, and the form tells repeats by the key being down already.
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-    form_.KeyDown(KeyFromQtCode(event->key()), event->isAutoRepeat() && !repeatsArePresses_);
+    form_.KeyDown(KeyFromQtCode(event->key()), event->isAutoRepeat() && !repeatsArePresses_,
+                  event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void FormWindow::keyReleaseEvent(QKeyEvent* event) {
@@ -184,8 +200,70 @@ bool FormWindow::focusNextPrevChild(bool /*next*/) { return false; }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (presenter_.OnStage()) PlaceStage();
     presenter_.ClientResized(width(), height());
     UpdateOuterWidth();
+}
+
+void FormWindow::PresentationKey(Key key, bool shift) {
+    switch (ui::PresentationKey(key, shift, Presenting())) {
+        case PresentationStep::Enter:
+            EnterPresentation();
+            break;
+        case PresentationStep::Leave:
+            LeavePresentation();
+            break;
+        case PresentationStep::None:
+            break;
+    }
+}
+
+void FormWindow::PlaceStage() {
+    const auto ratio = static_cast<float>(devicePixelRatioF());
+    presenter_.ShowStage(static_cast<int>(std::lround(static_cast<float>(width()) * ratio)),
+                         static_cast<int>(std::lround(static_cast<float>(height()) * ratio)),
+                         ratio);
+    // The surround as well as the stage: the window's pixels all change.
+    update();
+}
+
+void FormWindow::EnterPresentation() {
+    const QScreen* screen = this->screen();
+    if (Presenting() || !screen) return;
+    windowGeometry_ = geometry();
+    windowFrameWidth_ = frameGeometry().width();
+    const QRect whole = screen->geometry();
+    // Placed at once for the screen the window is going to cover, and again (see
+    // resizeEvent) on whatever size the window system then gives it.
+    const auto ratio = static_cast<float>(devicePixelRatioF());
+    presenter_.ShowStage(static_cast<int>(std::lround(static_cast<float>(whole.width()) * ratio)),
+                         static_cast<int>(std::lround(static_cast<float>(whole.height()) * ratio)),
+                         ratio);
+    // With no window manager, nothing acts on the request for the full screen: the
+    // window takes the screen's place itself first. A window manager then makes it
+    // full screen as it does.
+    setGeometry(whole);
+    showFullScreen();
+    update();
+    // One activation, now that the form reports the stage's width: the cue steps are
+    // worked out from it. A focus the window system reports on the way finds the form
+    // active already.
+    active_ = true;
+    Activated();
+}
+
+void FormWindow::LeavePresentation() {
+    if (!Presenting()) return;
+    presenter_.EndStage();
+    showNormal();
+    setGeometry(windowGeometry_);
+    // The frame comes back as the window manager draws it again, later; the form reads
+    // the width it had, which is the one it will have.
+    presenter_.FrameResized(windowFrameWidth_, static_cast<float>(devicePixelRatioF()));
+    update();
+    active_ = true;
+    activatedOnce_ = true;
+    form_.Activate();
 }
 
 PointF FormWindow::ToDp(const QPointF& p) const {
@@ -203,7 +281,8 @@ void FormWindow::UpdateOuterWidth() {
 // one larger than Qt says.
 void FormWindow::FitToScreen() {
     const QScreen* screen = this->screen();
-    if (!screen) return;
+    // On stage the window covers the screen whatever its work area.
+    if (!screen || presenter_.OnStage()) return;
     const auto s = static_cast<float>(devicePixelRatioF());
     const float slack = s == 1 ? 0 : s / 2;
     const QRect work = screen->availableGeometry();

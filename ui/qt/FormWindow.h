@@ -38,6 +38,11 @@ public:
     // The window system sends a held key's repeats as presses only, never with a release
     // between them: a release is always real.
     void SetRepeatsArePresses(bool on) { repeatsArePresses_ = on; }
+    // Presentation: the whole stage on the whole of the window's screen, frameless, and
+    // back to the window as it was.
+    void EnterPresentation();
+    void LeavePresentation();
+    [[nodiscard]] bool Presenting() const { return presenter_.OnStage(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +72,9 @@ private:
     // The window has the keyboard focus now, or has lost it.
     void FocusGained();
     void FocusLost();
+    void PresentationKey(Key key, bool shift);
+    // The stage placed on the window as it stands now, on stage.
+    void PlaceStage();
 
     TForm& form_;
     ScenePainter& painter_;
@@ -90,6 +98,10 @@ private:
     QRegion unconfirmed_;
     bool confirmPosted_ = false;
     bool repeatsArePresses_ = false;
+    // The window as presentation found it: the client's place and size, and the
+    // frame's outer width, which the form reads again the moment it is back.
+    QRect windowGeometry_;
+    int windowFrameWidth_ = 0;
 };
 
 }  // namespace ui::qt
