@@ -183,6 +183,12 @@ void TForm::KeyDown(Key key, bool repeat, bool shift) {
     }
 }
 
+void TForm::FocusArrivedByKeyboard() {
+    if (keyboardUsed_) return;
+    keyboardUsed_ = true;
+    if (TControl* focused = Focused()) focused->Repaint();
+}
+
 void TForm::KeyUp(Key key, bool repeat) {
     if (!repeat) keysDown_.at(static_cast<size_t>(key)) = false;
     if (repeat || key != Key::Space || !keyPressed_) return;

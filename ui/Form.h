@@ -86,6 +86,10 @@ public:
     // Whether a key has been pressed in this window: some platforms show the focus
     // only from then on.
     [[nodiscard]] bool KeyboardUsed() const { return keyboardUsed_; }
+    // The platform's focus came to the window's focused control with no key the window
+    // heard: Tab from outside the window (a page's, from the browser's own bar) or an
+    // assistive tool's move. The focus shows from then on, as after a key.
+    void FocusArrivedByKeyboard();
 
     // Topmost shown control under the point that takes clicks, if any.
     [[nodiscard]] TControl* ControlAt(PointF p) const;

@@ -269,6 +269,24 @@ TEST_F(KeyboardTest, PresentationKeysGoToTheHostAlone) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The platform's focus arriving by the keyboard shows the focus as a key would, once,
+// and clicks nothing; a key after it is no longer the first.
+TEST_F(KeyboardTest, FocusArrivingByTheKeyboardShowsItAsAKeyWould) {
+    ASSERT_FALSE(form->KeyboardUsed());
+    repaints.clear();
+    form->FocusArrivedByKeyboard();
+    EXPECT_TRUE(form->KeyboardUsed());
+    EXPECT_EQ(repaints, (std::vector<ui::RectF>{button->PaintArea()})) << "the focus drawn";
+    repaints.clear();
+    form->FocusArrivedByKeyboard();
+    form->KeyDown(ui::Key::Tab);
+    form->KeyUp(ui::Key::Tab);
+    EXPECT_TRUE(repaints.empty()) << "the focus was shown already";
+    EXPECT_EQ(form->Focused(), button);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(form->Pressed(), nullptr);
+}
+
 TEST_F(KeyboardTest, HeldSpaceShowsTheButtonPressedAndLosingTheFocusDropsIt) {
     form->KeyDown(ui::Key::Space);
     EXPECT_EQ(form->Pressed(), button);
