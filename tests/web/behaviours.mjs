@@ -9,6 +9,9 @@ import {mkdir} from 'node:fs/promises';
 import {join} from 'node:path';
 
 import {Away, WAYS, canvasPixel} from './lib/away.mjs';
+import {
+  START_NAME, axeViolations, findStart, focusShown, outline, watchAccess,
+} from './lib/access.mjs';
 import {cssPoint, open, shot, stage} from './lib/browser.mjs';
 import {
   CUE_DELAY, LATE, center, checkRound, checkRoundEnd, click, pressesSeen, record, recordRound,
@@ -431,9 +434,9 @@ export const behaviours = {
     await away.close();
   },
 
-  // The Start button from the keyboard: Tab leaves the focus on it; Space presses it as
-  // it comes up, once however long it is held; Enter as it goes down, once, its cue
-  // coming while it is still held.
+  // The Start button from the keyboard: Tab leaves the focus on it (the page's own, for
+  // assistive technology); Space presses it as it comes up, once however long it is
+  // held; Enter as it goes down, once, its cue coming while it is still held.
   async keyboard({browser, url, artifacts}) {
     const page = await browser.newPage();
     await open(page, url);
@@ -445,8 +448,8 @@ export const behaviours = {
     await record(page);
     await page.keyboard.press('Tab');
     await settle(page);
-    assert.ok(await page.evaluate(() => document.hasFocus() && document.activeElement === document.body),
-              'Tab took the focus off the stage');
+    assert.ok(await page.evaluate(() => document.hasFocus() && document.activeElement.tagName === 'BUTTON'),
+              'Tab took the focus elsewhere than the page\'s Start button');
     await shot(page, artifacts, 'after-tab');
     const tabbed = await page.evaluate(() => window.rec.states);
     assert.equal(pressesSeen(tabbed).length, 0, 'Tab pressed Start');
@@ -521,6 +524,83 @@ export const behaviours = {
     const burst = await checkRound(page, reveal(n));
     await settle(page);
     checkRoundEnd(await shot(page, artifacts, 'burst-end'), burst.side, cues.cue(burst.side));
+  },
+
+  // What assistive technology finds of the page and does with it: a main landmark, the
+  // window's heading as the h1 and Start as a button by its name, which axe-core finds
+  // nothing wrong with, then or at a round's end. Its focus, arriving by an assistive
+  // tool or by Tab from the page's start, shows on the stage's button. The button plays
+  // a round from Enter and from Space while it has the focus, and from a screen
+  // reader's click: each one press (the rounds' countdowns shorten by one round each),
+  // the cue no sooner than a second after it. The live region then holds the cue the
+  // stage shows, later "Time Up", and is left alone while the pie counts down.
+  async accessibility({browser, url, artifacts}) {
+    const moved = await browser.newPage();
+    await open(moved, url);
+    assert.ok(!focusShown(await shot(moved, artifacts, 'before-focus')), 'the focus shown at the start');
+    await (await findStart(moved)).focus();
+    await settle(moved);
+    assert.ok(focusShown(await shot(moved, artifacts, 'focus-moved-there')),
+              'an assistive tool\'s focus on Start not shown on the stage');
+    await moved.close();
+
+    const page = await browser.newPage();
+    await open(page, url);
+    const tree = outline(await page.accessibility.snapshot({interestingOnly: false}));
+    assert.ok(tree.some((n) => n.role === 'main'), `no main landmark: ${JSON.stringify(tree)}`);
+    assert.ok(tree.some((n) => n.role === 'heading' && n.level === 1 && n.name === 'Sovrati'),
+              `no heading "Sovrati": ${JSON.stringify(tree)}`);
+    assert.equal(tree.filter((n) => n.role === 'button' && n.name === START_NAME).length, 1,
+                 `one button "${START_NAME}": ${JSON.stringify(tree)}`);
+    assert.ok(tree.some((n) => n.live === 'polite'), `no polite live region: ${JSON.stringify(tree)}`);
+    assert.deepEqual(await axeViolations(page), [], 'axe-core at the start');
+
+    const cues = new Cues();
+    await watchAccess(page);
+    await page.keyboard.press('Tab');
+    await settle(page);
+    const focused = outline(await page.accessibility.snapshot({interestingOnly: false}));
+    assert.ok(focused.some((n) => n.role === 'button' && n.name === START_NAME && n.focused),
+              `Tab from the page's start did not focus Start: ${JSON.stringify(focused)}`);
+    assert.ok(focusShown(await shot(page, artifacts, 'after-tab')), 'the focus not shown after Tab');
+    const ways = [
+      ['Enter', () => page.keyboard.press('Enter')],
+      ['Space', () => page.keyboard.press('Space')],
+      ['a screen reader\'s click', async () => {
+        const start = await findStart(page);
+        await start.evaluate((b) => { window.rec.press(); b.click(); });
+      }],
+    ];
+    let n = 0;
+    for (const [way, press] of ways) {
+      ++n;
+      await recordRound(page, reveal(n));
+      await press();
+      const round = await checkRound(page, reveal(n));
+      const log = await page.evaluate(() => window.access.log);
+      const dump = () => JSON.stringify(log.map((e) => ({...e, t: +(e.t - round.press).toFixed(1)})));
+      const cueText = round.side === 'left' ? '舉左手' : '舉右手';
+      const cue = log.find((e) => e.t > round.press && e.live.includes(cueText));
+      const timeUp = log.find((e) => e.t > round.press && e.live.includes('Time Up'));
+      assert.ok(cue && timeUp, `${way}: the cue "${cueText}" and then "Time Up" live: ${dump()}`);
+      console.log(`${way}: "${cueText}" live ${(cue.t - round.press).toFixed(1)} ms after the ` +
+                  `press, "Time Up" ${(timeUp.t - round.press).toFixed(1)} ms`);
+      assert.ok(cue.t >= round.press + CUE_DELAY && cue.t <= round.cue + LATE,
+                `${way}: the cue live at the wrong time (stage: ${(round.cue - round.press).toFixed(1)}): ${dump()}`);
+      assert.ok(timeUp.t >= round.press + CUE_DELAY + reveal(n) && timeUp.t <= round.timeUp + LATE,
+                `${way}: "Time Up" live at the wrong time (stage: ` +
+                    `${(round.timeUp - round.press).toFixed(1)}): ${dump()}`);
+      assert.equal(log.filter((e) => e.t > cue.t && e.t < timeUp.t).length, 0,
+                   `${way}: the live region changed while the pie counted down: ${dump()}`);
+      assert.equal(timeUp.heading, '請按指示舉上左手或右手', `${way}: the h1 in a round`);
+      await settle(page);
+      checkRoundEnd(await shot(page, artifacts, `${n}-end`), round.side, cues.cue(round.side));
+      if (n < ways.length) {
+        assert.ok(await page.evaluate(() => document.activeElement.tagName === 'BUTTON'),
+                  `${way}: the focus left Start`);
+      }
+    }
+    assert.deepEqual(await axeViolations(page), [], 'axe-core at a round\'s end');
   },
 
   // Closing the page, or leaving it for another, at any moment of a round: no prompt,

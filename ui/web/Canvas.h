@@ -52,4 +52,12 @@ void pelorin_paint_text(const char* text, const char* face, float size, std::uin
 void pelorin_paint_button(float left, float top, float width, float height, int pressed, int active,
                           int focused);
 void pelorin_paint_end();
+
+// What assistive technology reads of the window (ui/Accessible.h), as the page's hidden
+// DOM beside the stage: the nodes between begin and end, in order, replace the last
+// ones. `key` tells a node from the others from one description to the next, and is
+// what pelorin_web_press names a button by.
+void pelorin_access_begin();
+void pelorin_access_node(std::uintptr_t key, int button, const char* name, int heading);
+void pelorin_access_end();
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "../Keys.h"
@@ -117,7 +118,10 @@ bool WebHost::KeyChange(bool down, unsigned keyCode, bool repeat) {
         form_->KeyUp(key, repeat);
     }
     Rearm();
-    return key != Key::Other;
+    // Tab is the window's and the browser's both: it moves the browser's focus on, to
+    // the page's Start button for assistive technology and then out of the page, which
+    // a key kept for the window would never let go.
+    return key != Key::Other && key != Key::Tab;
 }
 
 void WebHost::Activation(bool active) {
@@ -148,6 +152,39 @@ void WebHost::Frame() {
         wake_->Rang();
     }
     presenter_->Present(PageMetrics(pelorin_page_active() != 0, presenter_->Scale()));
+    Describe();
+    Rearm();
+}
+
+void WebHost::Describe() {
+    AccessibleWindow now = DescribeForAccessibility(*form_);
+    if (now == described_) return;
+    described_ = std::move(now);
+    pelorin_access_begin();
+    for (const AccessibleNode& node : described_.Children) {
+        pelorin_access_node(reinterpret_cast<std::uintptr_t>(node.Control),
+                            node.Role == AccessibleRole::PushButton ? 1 : 0, node.Name.c_str(),
+                            node.Heading ? 1 : 0);
+    }
+    pelorin_access_end();
+}
+
+void WebHost::PressAccessible(std::uintptr_t key) {
+    // The key names a control of the last description, which may be out of date: the
+    // layer presses only what is still a shown button of the window.
+    for (const AccessibleNode& node : described_.Children) {
+        if (reinterpret_cast<std::uintptr_t>(node.Control) == key) {
+            ui::PressAccessible(*form_, node.Control);
+            break;
+        }
+    }
+    Rearm();
+}
+
+void WebHost::FocusArrived() {
+    // The DOM button is out of a pointer's reach: whatever brought the focus to it was
+    // the keyboard or an assistive tool, and the stage shows it on the window's own.
+    form_->FocusArrivedByKeyboard();
     Rearm();
 }
 
@@ -211,5 +248,13 @@ EMSCRIPTEN_KEEPALIVE void pelorin_web_layout(double pixelsPerDp) {
 
 EMSCRIPTEN_KEEPALIVE void pelorin_web_repaint() {
     if (auto* host = ui::web::WebHost::Current()) host->RepaintAll();
+}
+
+EMSCRIPTEN_KEEPALIVE void pelorin_web_press(std::uintptr_t key) {
+    if (auto* host = ui::web::WebHost::Current()) host->PressAccessible(key);
+}
+
+EMSCRIPTEN_KEEPALIVE void pelorin_web_focus_arrived() {
+    if (auto* host = ui::web::WebHost::Current()) host->FocusArrived();
 }
 }

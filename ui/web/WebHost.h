@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
+#include "../Accessible.h"
 #include "../Form.h"
 #include "../Host.h"
 #include "../PlatformMetrics.h"
@@ -62,6 +64,11 @@ public:
     void Layout(float pixelsPerDp);
     // What the canvas shows is stale (a picture finished decoding).
     void RepaintAll();
+    // The page's DOM button of the node with this key was activated: a screen reader's
+    // action, a switch, or a click from wherever the browser took one.
+    void PressAccessible(std::uintptr_t key);
+    // The browser's focus came to the DOM button, by Tab or an assistive tool.
+    void FocusArrived();
 
 private:
     // The stage made and the window shown, once the program has started.
@@ -72,6 +79,8 @@ private:
     void Disarm() override;
     // After every call from the page: the wake-up on the next deadline.
     void Rearm();
+    // The page's DOM told what the window now shows, when that changed.
+    void Describe();
 
     PerformanceClock clock_;
     FontResolver fonts_;
@@ -86,6 +95,8 @@ private:
     bool wakeOnFrame_ = false;
     // The timer came early: nothing was due yet.
     bool early_ = false;
+    // What the page's DOM was last told.
+    AccessibleWindow described_;
 };
 
 }  // namespace ui::web

@@ -263,7 +263,8 @@ mergeInto(LibraryManager.library, {
     // table reads.
     const onKey = (down) => (e) => {
       if (e.ctrlKey || e.altKey || e.metaKey) return;
-      // Space would scroll the page, Tab move the browser's focus away from the stage.
+      // Space would scroll the page; and a DOM button with the focus would click on top
+      // of the window's own press. Tab goes on to the browser, to move its focus.
       if (P.call('key', down ? 1 : 0, e.keyCode, e.repeat ? 1 : 0)) e.preventDefault();
     };
     window.addEventListener('keydown', onKey(true));
@@ -464,4 +465,74 @@ mergeInto(LibraryManager.library, {
 
   pelorin_paint_end__deps: ['$Pelorin'],
   pelorin_paint_end: function() { Pelorin.ctx.restore(); },
+
+  // What assistive technology reads of the stage, in the page's DOM beside it (the main
+  // landmark of index.html, which page.css hides from sight): the window's heading as
+  // the h1, its buttons as buttons, its other texts (the cue, "Time Up") in a polite
+  // live region. A description replaces the last one touching only the elements whose
+  // text changed, so that a screen reader announces what changed and nothing else.
+  pelorin_access_begin__deps: ['$Pelorin'],
+  pelorin_access_begin: function() { Pelorin.described = []; },
+
+  pelorin_access_node__deps: ['$Pelorin'],
+  pelorin_access_node: function(key, button, name, heading) {
+    Pelorin.described.push(
+        {key: key >>> 0, button: button !== 0, name: UTF8ToString(name), heading: heading !== 0});
+  },
+
+  pelorin_access_end__deps: ['$Pelorin'],
+  pelorin_access_end: function() {
+    const P = Pelorin;
+    if (!P.access) {
+      const main = document.getElementById('access');
+      P.access = {main: main, heading: main.querySelector('h1'),
+                  live: main.querySelector('[aria-live]'), elements: new Map()};
+    }
+    const A = P.access;
+    const nodes = P.described;
+    const heading = nodes.find((n) => n.heading);
+    const title = heading ? heading.name : '';
+    if (A.heading.textContent !== title) A.heading.textContent = title;
+    const made = (node) => {
+      if (!node.button) return document.createElement('p');
+      const button = document.createElement('button');
+      button.type = 'button';
+      // Keys never come here: the page's key handler takes Space and Enter for the
+      // window, as on the stage, and keeps them from the button (WebHost::KeyChange).
+      button.addEventListener('click', () => {
+        // A press on an inactive window activates it first, as a tap on the stage does.
+        if (!P.active) P.setActive(true);
+        P.call('press', node.key);
+      });
+      button.addEventListener('focus', () => P.call('focus_arrived'));
+      return button;
+    };
+    // Each list in order, the buttons after the h1 and the texts in the live region: an
+    // element that stands elsewhere moves to its place, and the next one goes after it.
+    const cursor = {buttons: A.heading.nextSibling, texts: A.live.firstChild};
+    const wanted = new Set();
+    for (const node of nodes) {
+      if (node === heading) continue;
+      const id = (node.button ? 'button ' : 'text ') + node.key;
+      wanted.add(id);
+      let element = A.elements.get(id);
+      if (!element) {
+        element = made(node);
+        A.elements.set(id, element);
+      }
+      if (element.textContent !== node.name) element.textContent = node.name;
+      const list = node.button ? 'buttons' : 'texts';
+      if (element === cursor[list]) {
+        cursor[list] = element.nextSibling;
+      } else {
+        (node.button ? A.main : A.live).insertBefore(element, cursor[list]);
+      }
+    }
+    // (No destructuring in the loop: emscripten's minifier drops it.)
+    for (const id of [...A.elements.keys()]) {
+      if (wanted.has(id)) continue;
+      A.elements.get(id).remove();
+      A.elements.delete(id);
+    }
+  },
 });

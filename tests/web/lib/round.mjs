@@ -29,10 +29,10 @@ export const settle = (page) => page.evaluate(
 
 // Watches the stage from the page, frame by frame: when each cue label, "Time Up" and
 // the full pie come and go, on performance.now(), and when the test pressed Start
-// (a click's or a tap's release, Space's release, Enter going down) and the page came
-// back into view or into focus. At each press, bare timers of the page start for each
-// of `delays` and are seen the same way, at the next frame: how late this page, on
-// this machine, sees a timer's end. A later press starts them again.
+// (a click's or a tap's release, Space's release, Enter going down, `rec.press()`) and
+// the page came back into view or into focus. At each press, bare timers of the page
+// start for each of `delays` and are seen the same way, at the next frame: how late
+// this page, on this machine, sees a timer's end. A later press starts them again.
 export async function record(page, delays = []) {
   await page.evaluate((band, timeUp, pie, delays) => {
     if (window.rec) window.rec.detach();
@@ -49,6 +49,9 @@ export async function record(page, delays = []) {
       timers = delays.map((d, i) => setTimeout(
           () => requestAnimationFrame(() => { rec.controls[i] = performance.now(); }), d));
     };
+    // A press that comes as none of these events, an assistive tool's click: the test
+    // notes it itself, just before.
+    rec.press = pressed;
     const listeners = [
       [window, 'pointerup', (e) => { if (e.isPrimary && e.button === 0) pressed(); }],
       [window, 'keyup', (e) => { if (e.key === ' ') pressed(); }],
