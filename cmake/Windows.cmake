@@ -16,14 +16,16 @@ set(PELORIN_WIN32_DEFINITIONS UNICODE _UNICODE NOMINMAX
     _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 
 add_library(pelorin_win32 STATIC
-    ui/win32/BackBuffer.cpp ui/win32/ButtonPainter.cpp ui/win32/Dib.cpp ui/win32/DpiApi.cpp
+    ui/win32/Accessibility.cpp ui/win32/BackBuffer.cpp ui/win32/ButtonPainter.cpp ui/win32/Dib.cpp ui/win32/DpiApi.cpp
     ui/win32/EventLoop.cpp ui/win32/FontResolver.cpp ui/win32/FormWindow.cpp
     ui/win32/PictureCache.cpp ui/win32/ScenePainter.cpp ui/win32/ThemeMetrics.cpp
     ui/win32/Utf16.cpp ui/win32/WakeTimer.cpp ui/win32/Win32Host.cpp
     ui/win32/WindowPlacement.cpp)
 target_compile_definitions(pelorin_win32 PUBLIC ${PELORIN_WIN32_DEFINITIONS})
+# Assistive technology reaches the window through Active Accessibility (oleacc, and COM
+# underneath), system DLLs of every Windows.
 target_link_libraries(pelorin_win32 PUBLIC pelorin_ui pelorin_fonts gdiplus uxtheme shlwapi
-    winmm PRIVATE pelorin_warnings)
+    winmm oleacc ole32 oleaut32 PRIVATE pelorin_warnings)
 
 # Everything from the compiler's runtime (libstdc++, libgcc, winpthread, and libssp
 # for the stack protector and fortified calls of the hardening) goes inside each

@@ -216,6 +216,14 @@ std::unique_ptr<ChildProcess> WineLauncher::Start(const Desktop& desktop,
                                           desktop.Environment(settings), logPath);
 }
 
+std::unique_ptr<ChildProcess> WineLauncher::StartBeside(const Desktop& desktop,
+                                                        const std::vector<std::string>& argv,
+                                                        const std::string& logPath) {
+    std::vector<std::string> command{"wine"};
+    command.insert(command.end(), argv.begin(), argv.end());
+    return std::make_unique<ChildProcess>(command, desktop.Environment(WineEnvironment()), logPath);
+}
+
 WindowId WineLauncher::FindWindow(XConnection& x, const ChildProcess& /*process*/) {
     for (const WindowId w : x.ClientWindows()) {
         const auto caption = x.Raw(w, "_NET_WM_NAME");

@@ -85,6 +85,11 @@ public:
     void UseDesktopSettings(const DesktopSetup& setup);
     std::unique_ptr<ChildProcess> Start(const Desktop& desktop, const std::string& logPath,
                                         const std::vector<std::string>& environment) override;
+    // Another Windows program, `argv` (its path first), in the same prefix on the same
+    // desktop as the game: a tool that reaches the game's window through the system.
+    std::unique_ptr<ChildProcess> StartBeside(const Desktop& desktop,
+                                              const std::vector<std::string>& argv,
+                                              const std::string& logPath);
     [[nodiscard]] WindowId FindWindow(XConnection& x, const ChildProcess& process) override;
     // Ends every Wine process of the prefix, the server included.
     void Stopped() override;

@@ -6,6 +6,8 @@
 //                [--wine-faces=own|system]
 //       the Windows program under Wine, in a prefix under DIR that offers only Wine's
 //       own faces besides the program's (own, the default), or the system's too;
+//       with --accessibility-client=EXE, the tool that reads and presses the Windows
+//       program's window as assistive technology does (tests/win32);
 //   window_tests --launcher=wine --exe=... --wine-work=DIR --prepare-wine-prefix
 //       only makes that prefix, for the tests that share it.
 
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "AccessibilityClient.h"
 #include "Launcher.h"
 #include "WindowFixture.h"
 
@@ -35,7 +38,8 @@ int Usage(const std::string& arg) {
                  "unknown argument %s\n"
                  "usage: window_tests [--launcher=native|wine] [--exe=PATH] [--wine-work=DIR]\n"
                  "                    [--wine-faces=own|system] [--artifacts=DIR]\n"
-                 "                    [--prepare-wine-prefix] [gtest flags]\n",
+                 "                    [--accessibility-client=EXE] [--prepare-wine-prefix]\n"
+                 "                    [gtest flags]\n",
                  arg.c_str());
     return 2;
 }
@@ -44,7 +48,7 @@ int Usage(const std::string& arg) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    std::string launcher = "native", exe, work, artifacts, faces = "own";
+    std::string launcher = "native", exe, work, artifacts, faces = "own", accessibilityClient;
     window_test::WineLauncher* wine = nullptr;
     bool prepareOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -53,7 +57,8 @@ int main(int argc, char** argv) {
             prepareOnly = true;
         } else if (!Option(arg, "launcher", launcher) && !Option(arg, "exe", exe) &&
                    !Option(arg, "wine-work", work) && !Option(arg, "artifacts", artifacts) &&
-                   !Option(arg, "wine-faces", faces)) {
+                   !Option(arg, "wine-faces", faces) &&
+                   !Option(arg, "accessibility-client", accessibilityClient)) {
             return Usage(arg);
         }
     }
@@ -85,6 +90,7 @@ int main(int argc, char** argv) {
         return Usage("--launcher=" + launcher);
     }
     if (!artifacts.empty()) UseArtifactsFolder(artifacts);
+    window_test::UseAccessibilityClient(accessibilityClient);
     const int result = RUN_ALL_TESTS();
     // A filter that selects nothing (a test renamed, a typo) runs nothing and would
     // pass: it fails instead.

@@ -74,6 +74,7 @@ FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
       // The back buffer is made afresh where its size changes: nothing is drawn over
       // what the window shows without being painted into it whole.
       presenter_(form, scheduler, planner, *this, observer, false),
+      accessibility_(form, presenter_),
       modalWake_(scheduler, static_cast<Alarm&>(*this)) {}
 
 FormWindow::~FormWindow() {
@@ -279,7 +280,14 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // is set from the deadline as it stands after this tick.
             modalWake_.Rang();
             return 0;
+        case WM_GETOBJECT:
+            if (const auto answer = accessibility_.Answer(window_, wParam, lParam)) return *answer;
+            break;
+        case WM_SETFOCUS:
+            accessibility_.FocusCame(window_);
+            break;
         case WM_DESTROY:
+            accessibility_.Disconnect();
             PostQuitMessage(0);
             return 0;
         default:
@@ -300,7 +308,9 @@ void FormWindow::PostPresent() {
 ThemeMetrics FormWindow::Theme() { return {painter_.Buttons(), Scale(), window_, SceneDpi()}; }
 
 void FormWindow::Present() {
-    if (window_ && presenter_.Pending()) presenter_.Present(Theme());
+    if (!window_ || !presenter_.Pending()) return;
+    presenter_.Present(Theme());
+    accessibility_.Presented(window_);
 }
 
 void FormWindow::PaintFrame(const Frame& frame) {

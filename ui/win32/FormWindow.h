@@ -10,6 +10,7 @@
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
 #include "../WakeUp.h"
+#include "Accessibility.h"
 #include "BackBuffer.h"
 #include "DpiApi.h"
 #include "ScenePainter.h"
@@ -97,6 +98,7 @@ private:
     ScenePainter& painter_;
     const DpiApi& dpiApi_;
     Presenter presenter_;
+    Accessibility accessibility_;
     WakeUp modalWake_;
     HWND window_ = nullptr;
     UINT dpi_ = baseDpi;

@@ -1,0 +1,217 @@
+// The window's object for assistive technology, asked for as a tool asks for it but in
+// the window's own process, under Wine: its children as the form shows them, where they
+// stand, the button pressed by its default action, the events of a change, and the
+// object outliving its window, which it then never reaches again.
+
+#include <oleacc.h>
+#include <windows.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WineCheck.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/ScenePlanner.h"
+#include "ui/TextLayout.h"
+#include "ui/VirtualClock.h"
+#include "ui/win32/DpiApi.h"
+#include "ui/win32/FontResolver.h"
+#include "ui/win32/FormWindow.h"
+#include "ui/win32/ScenePainter.h"
+
+namespace {
+
+VARIANT Child(LONG id) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I4;
+    V_I4(&v) = id;
+    return v;
+}
+
+std::wstring Name(IAccessible& object, LONG id) {
+    BSTR name = nullptr;
+    if (object.get_accName(Child(id), &name) != S_OK) return L"(none)";
+    std::wstring text = name ? name : L"";
+    SysFreeString(name);
+    return text;
+}
+
+LONG Role(IAccessible& object, LONG id) {
+    VARIANT role;
+    VariantInit(&role);
+    if (object.get_accRole(Child(id), &role) != S_OK || V_VT(&role) != VT_I4) return -1;
+    return V_I4(&role);
+}
+
+long Count(IAccessible& object) {
+    long count = -1;
+    return object.get_accChildCount(&count) == S_OK ? count : -1;
+}
+
+// The events this thread's hook heard of, as event and child id.
+std::vector<std::pair<DWORD, LONG>> heard;
+HWND watched = nullptr;
+
+void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                    DWORD) {
+    if (window == watched && object == OBJID_CLIENT) heard.emplace_back(event, child);
+}
+
+// The events raised so far reach the hook as messages of this thread.
+void Pump() {
+    MSG msg;
+    for (int i = 0; i < 20; ++i) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(5);
+    }
+}
+
+bool HeardOf(DWORD event, LONG child) {
+    for (const auto& [e, c] : heard) {
+        if (e == event && c == child) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RunChecks() {
+    ui::VirtualClock clock;
+    auto app = std::make_unique<ui::TApplication>(clock, 1);
+    ui::TForm* form = nullptr;
+    app->CreateForm(form);
+    form->SetCaption("Tool\u3000test");
+    form->SetClientSize(400, 300);
+    auto* button = form->Add<ui::TButton>("go");
+    button->SetBounds({100, 200, 150, 50});
+    button->SetText("Go   on");
+    int presses = 0;
+    button->OnClick = [&presses](ui::TComponent*) { ++presses; };
+    auto* shown = form->Add<ui::TLabel>("shown");
+    shown->SetBounds({20, 20, 120, 40});
+    shown->SetText("Here");
+    auto* later = form->Add<ui::TLabel>("later");
+    later->SetBounds({200, 20, 120, 40});
+    later->SetText("Later");
+    later->SetVisible(false);
+
+    ui::win32::FontResolver fonts;
+    ui::TextLayout layout(fonts);
+    ui::ScenePlanner planner(layout);
+    ui::win32::ScenePainter painter(fonts);
+    const ui::win32::DpiApi dpi;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    Check(ui::win32::FormWindow::Register(instance), "the window class registered");
+    auto window =
+        std::make_unique<ui::win32::FormWindow>(*form, app->GetScheduler(), planner, painter, dpi);
+    if (!window->Create(instance)) {
+        Check(false, "the window made");
+        return;
+    }
+    window->Present();
+    const HWND handle = window->Handle();
+    watched = handle;
+    Check(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)), "COM started");
+    IAccessible* object = nullptr;
+    const HRESULT got =
+        AccessibleObjectFromWindow(handle, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object));
+    Check(got == S_OK && object, "the client's object, from the window");
+    if (!object) return;
+
+    Check(Name(*object, CHILDID_SELF) == L"Tool\u3000test",
+          "the client named as the caption, as the title bar has it");
+    Check(Role(*object, CHILDID_SELF) == ROLE_SYSTEM_CLIENT, "the client's role");
+    Check(Count(*object) == 2, "two children: the hidden label is none");
+    Check(Name(*object, 1) == L"Go on" && Role(*object, 1) == ROLE_SYSTEM_PUSHBUTTON,
+          "the button, named as a voice reads it");
+    Check(Name(*object, 2) == L"Here" && Role(*object, 2) == ROLE_SYSTEM_STATICTEXT,
+          "the label, as static text");
+    BSTR dummy = nullptr;
+    Check(object->get_accName(Child(3), &dummy) == E_INVALIDARG && !dummy,
+          "no third child to name");
+
+    // Where they stand: the client's pixels from the DP boxes, on the screen.
+    POINT origin{0, 0};
+    ClientToScreen(handle, &origin);
+    const float scale = static_cast<float>(window->Dpi()) / 96 * window->FitFactor();
+    long left = 0, top = 0, width = 0, height = 0;
+    const HRESULT placed = object->accLocation(&left, &top, &width, &height, Child(1));
+    Check(placed == S_OK && left == origin.x + std::lround(100 * scale) &&
+              top == origin.y + std::lround(200 * scale) && width == std::lround(150 * scale) &&
+              height == std::lround(50 * scale),
+          "the button's place on the screen: " + std::to_string(left) + "," + std::to_string(top) +
+              " " + std::to_string(width) + "x" + std::to_string(height));
+    struct Hit {
+        float x, y;
+        LONG id;
+        const char* what;
+    };
+    for (const Hit& hit : {Hit{175, 225, 1, "the button"}, Hit{30, 30, 2, "the label"},
+                           Hit{380, 120, CHILDID_SELF, "the client between them"}}) {
+        VARIANT at;
+        VariantInit(&at);
+        const HRESULT hr = object->accHitTest(origin.x + std::lround(hit.x * scale),
+                                              origin.y + std::lround(hit.y * scale), &at);
+        Check(hr == S_OK && V_VT(&at) == VT_I4 && V_I4(&at) == hit.id,
+              std::string("a point hits ") + hit.what);
+    }
+    VARIANT outside;
+    VariantInit(&outside);
+    Check(object->accHitTest(origin.x - 50, origin.y - 50, &outside) == S_FALSE &&
+              V_VT(&outside) == VT_EMPTY,
+          "a point off the client hits nothing");
+
+    // The default action presses the button, as a click would; a label has none.
+    Check(object->accDoDefaultAction(Child(1)) == S_OK && presses == 1,
+          "the button's default action presses it once");
+    Check(object->accDoDefaultAction(Child(2)) == DISP_E_MEMBERNOTFOUND && presses == 1,
+          "a label's default action is none");
+    Check(object->accDoDefaultAction(Child(7)) == E_INVALIDARG && presses == 1,
+          "no action on a child there is not");
+    button->SetVisible(false);
+    Check(object->accDoDefaultAction(Child(1)) != S_OK && presses == 1,
+          "a button hidden since is not pressed through its old id");
+    button->SetVisible(true);
+    window->Present();
+
+    // What changes after a present is told as it reaches the screen.
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_NAMECHANGE, nullptr, Heard,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    Check(hook != nullptr, "a hook for the window's events");
+    heard.clear();
+    later->SetVisible(true);
+    shown->SetText("There");
+    window->Present();
+    Pump();
+    Check(Count(*object) == 3 && Name(*object, 3) == L"Later", "the label shown since is read");
+    Check(HeardOf(EVENT_OBJECT_SHOW, 3), "its show event, by its id");
+    Check(HeardOf(EVENT_OBJECT_NAMECHANGE, 2), "the other label's new name, by its id");
+    heard.clear();
+    later->SetVisible(false);
+    window->Present();
+    Pump();
+    Check(HeardOf(EVENT_OBJECT_HIDE, 3), "the hidden label's hide event, by the id it had");
+    if (hook) UnhookWinEvent(hook);
+
+    // The window and the form go; the tool's reference stays, and every call fails
+    // there without reaching them.
+    window.reset();
+    app.reset();
+    long count = 0;
+    Check(object->get_accChildCount(&count) == CO_E_OBJNOTCONNECTED && count == 0,
+          "no children once the window is gone");
+    Check(object->accDoDefaultAction(Child(1)) == CO_E_OBJNOTCONNECTED && presses == 1,
+          "no press once the window is gone");
+    BSTR name = nullptr;
+    Check(object->get_accName(Child(CHILDID_SELF), &name) == CO_E_OBJNOTCONNECTED && !name,
+          "no name once the window is gone");
+    Check(object->Release() == 0, "the tool's reference was the last one");
+    CoUninitialize();
+}
