@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "../TextMeasure.h"
 
@@ -19,9 +21,19 @@ public:
     [[nodiscard]] std::string AnyCjkFace(std::string_view sample) override;
 
 private:
-    // A character beyond Latin of the texts asked about so far: a line's height is the
-    // tallest of the faces its text is drawn in, and the window's lines may hold it.
-    std::string wide_;
+    // The window asks for the same measures again and again as it is made and laid
+    // out, and each is a call into the page: each is asked of the page once. The page's
+    // faces have all loaded before the program starts, and the device's do not change.
+    struct Key {
+        std::string Text;
+        std::string Face;
+        float Size = 0;
+        friend bool operator<(const Key& a, const Key& b) {
+            return std::tie(a.Text, a.Face, a.Size) < std::tie(b.Text, b.Face, b.Size);
+        }
+    };
+    std::map<Key, float> advances_;
+    std::map<Key, LineMetrics> lines_;
 };
 
 }  // namespace ui::web

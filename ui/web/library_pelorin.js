@@ -16,6 +16,7 @@ mergeInto(LibraryManager.library, {
     active: false,
     timer: 0,
     frameRequested: false,
+    frameHeld: false,  // a frame waits for the pictures (frame)
     pictures: null,   // Map: PNG address -> {key, bitmap}
     pending: 0,       // pictures being decoded
     shownResolve: null,
@@ -55,8 +56,7 @@ mergeInto(LibraryManager.library, {
     },
 
     // What `has` and `pelorin_text_covers` measure first: the generic faces, and each of
-    // the page's faces behind them; and a line's height (`pelorin_text_line`), whose
-    // sample holds a wide character that the device finds in a face of its own.
+    // the page's faces behind them.
     firstUses: async function() {
       const P = Pelorin;
       const generics = ['monospace', 'serif', 'sans-serif'];
@@ -64,7 +64,6 @@ mergeInto(LibraryManager.library, {
       for (const face of new Set([...document.fonts].map((f) => f.family.replace(/^"|"$/g, '')))) {
         for (const generic of generics) uses.push(['72px "' + face + '", ' + generic, P.probe]);
       }
-      for (const generic of generics) uses.push(['72px ' + generic, 'Mg\u4e2d']);
       for (const use of uses) {
         await P.nextTask();
         P.measurer().font = use[0];
@@ -144,6 +143,13 @@ mergeInto(LibraryManager.library, {
     frame: function() {
       const P = Pelorin;
       if (!P.frameRequested) return;
+      // Until the window first stands whole, a frame waits for the pictures being
+      // decoded (`decoded` asks for it again): the first frame shown is the whole
+      // scene, as a desktop window's first paint is, and the stage is not painted twice.
+      if (P.shownResolve && P.pending > 0) {
+        P.frameHeld = true;
+        return;
+      }
       P.frameRequested = false;
       P.call('frame');
       if (P.shownResolve && P.pending === 0 && P.pictures.size > 0) {
@@ -180,6 +186,11 @@ mergeInto(LibraryManager.library, {
           .finally(() => {
             P.pending -= 1;
             P.call('repaint');
+            if (P.frameHeld && P.pending === 0) {
+              P.frameHeld = false;
+              P.frameRequested = false;
+              P.requestFrame();
+            }
           });
       return entry;
     },
@@ -282,6 +293,11 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('blur', () => P.setActive(false));
 
     P.layout();
+    // The canvas's pixels are made and handed to the screen now, while the pictures
+    // decode, as the stage's own background that shows until then: the first frame of
+    // the scene only draws, a shorter task on a slow device.
+    P.ctx.fillStyle = getComputedStyle(P.canvas).backgroundColor;
+    P.ctx.fillRect(0, 0, P.canvas.width, P.canvas.height);
   },
 
   pelorin_page_arm_timeout__deps: ['$Pelorin'],
