@@ -86,17 +86,19 @@ void RunChecks() {
     ui::TForm* form = nullptr;
     app->CreateForm(form);
     form->SetCaption("Tool\u3000test");
-    form->SetClientSize(400, 300);
+    // Larger than the virtual screen: the window shrinks it to fit, and every place goes
+    // through a scale other than 1.
+    form->SetClientSize(2000, 1500);
     auto* button = form->Add<ui::TButton>("go");
-    button->SetBounds({100, 200, 150, 50});
+    button->SetBounds({500, 1000, 750, 250});
     button->SetText("Go   on");
     int presses = 0;
     button->OnClick = [&presses](ui::TComponent*) { ++presses; };
     auto* shown = form->Add<ui::TLabel>("shown");
-    shown->SetBounds({20, 20, 120, 40});
+    shown->SetBounds({100, 100, 600, 200});
     shown->SetText("Here");
     auto* later = form->Add<ui::TLabel>("later");
-    later->SetBounds({200, 20, 120, 40});
+    later->SetBounds({1000, 100, 600, 200});
     later->SetText("Later");
     later->SetVisible(false);
 
@@ -140,11 +142,12 @@ void RunChecks() {
     POINT origin{0, 0};
     ClientToScreen(handle, &origin);
     const float scale = static_cast<float>(window->Dpi()) / 96 * window->FitFactor();
+    Check(scale < 0.9f, "the window shrunk to fit the screen: " + std::to_string(scale));
+    const auto pixel = [scale](float dp) { return std::lround(dp * scale); };
     long left = 0, top = 0, width = 0, height = 0;
     const HRESULT placed = object->accLocation(&left, &top, &width, &height, Child(1));
-    Check(placed == S_OK && left == origin.x + std::lround(100 * scale) &&
-              top == origin.y + std::lround(200 * scale) && width == std::lround(150 * scale) &&
-              height == std::lround(50 * scale),
+    Check(placed == S_OK && left == origin.x + pixel(500) && top == origin.y + pixel(1000) &&
+              width == pixel(1250) - pixel(500) && height == pixel(1250) - pixel(1000),
           "the button's place on the screen: " + std::to_string(left) + "," + std::to_string(top) +
               " " + std::to_string(width) + "x" + std::to_string(height));
     struct Hit {
@@ -152,14 +155,15 @@ void RunChecks() {
         LONG id;
         const char* what;
     };
-    for (const Hit& hit : {Hit{175, 225, 1, "the button"}, Hit{30, 30, 2, "the label"},
-                           Hit{380, 120, CHILDID_SELF, "the client between them"}}) {
+    for (const Hit& hit : {Hit{875, 1125, 1, "the button"}, Hit{110, 110, 2, "the label"},
+                           Hit{1800, 600, CHILDID_SELF, "the client between them"}}) {
         VARIANT at;
         VariantInit(&at);
         const HRESULT hr = object->accHitTest(origin.x + std::lround(hit.x * scale),
                                               origin.y + std::lround(hit.y * scale), &at);
         Check(hr == S_OK && V_VT(&at) == VT_I4 && V_I4(&at) == hit.id,
-              std::string("a point hits ") + hit.what);
+              std::string("a point hits ") + hit.what + ": " +
+                  std::to_string(V_VT(&at) == VT_I4 ? V_I4(&at) : -1));
     }
     VARIANT outside;
     VariantInit(&outside);
