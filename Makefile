@@ -20,6 +20,10 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS)
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev xvfb openbox xdotool x11-utils libx11-dev libxtst-dev
 # Each test desktop runs a session bus of its own.
 TEST_PACKAGES += dbus-daemon dbus-session-bus-common
+# A screen reader's view of the Qt window: the accessibility bus and its registry, which
+# the session bus starts on demand (at-spi2-core), and the AT-SPI client the window
+# test reads and presses the window with (python3-pyatspi, with its GObject bindings).
+TEST_PACKAGES += at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 # xrdb publishes the desktop's scale (Xft.dpi) in the window tests of high-DPI screens.
 TEST_PACKAGES += x11-xserver-utils
 # The install tests build and read the Debian package and validate the menu entry;

@@ -1,5 +1,7 @@
 #include "Accessible.h"
 
+#include <cmath>
+
 #include "Button.h"
 #include "Form.h"
 #include "Label.h"
@@ -74,6 +76,11 @@ AccessibleWindow DescribeForAccessibility(const TForm& form) {
     AccessibleWindow window{.Name = form.Caption()};
     Collect(form, form.Focused(), window.Children);
     return window;
+}
+
+DeviceRect AccessibleBox(const RectF& bounds, float scale) {
+    const auto at = [scale](float dp) { return static_cast<int>(std::lround(dp * scale)); };
+    return {at(bounds.Left), at(bounds.Top), at(bounds.Right()), at(bounds.Bottom())};
 }
 
 bool PressAccessible(TForm& form, const TControl* control) {

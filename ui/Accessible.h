@@ -41,6 +41,11 @@ struct AccessibleWindow {
 
 [[nodiscard]] AccessibleWindow DescribeForAccessibility(const TForm& form);
 
+// Where a node stands in the host's pixels, `scale` of them per DP (the presenter's
+// Scale()): each edge at its nearest pixel, so that two nodes side by side neither
+// overlap nor leave a gap between them.
+[[nodiscard]] DeviceRect AccessibleBox(const RectF& bounds, float scale);
+
 // Runs of white space (the ideographic space among them) as one space, none at the ends.
 [[nodiscard]] std::string SpokenText(std::string_view text);
 

@@ -99,4 +99,27 @@ TEST_F(Game, AnOutOfDateOrWrongNodePressesNothing) {
     EXPECT_EQ(form->btnStart->Tag(), 0);
 }
 
+// A node's box in the host's pixels: the button's at Qt's 1 pixel per DP, at a window
+// shrunk to fit, at 1.5 pixels per DP; edges that meet in DP meet in pixels.
+TEST(AccessibleBox, EachEdgeAtItsNearestPixel) {
+    const struct {
+        ui::RectF bounds;
+        float scale;
+        ui::DeviceRect box;
+    } cases[] = {
+        {{310, 550, 385, 129}, 1, {310, 550, 695, 679}},
+        {{310, 550, 385, 129}, 0.8F, {248, 440, 556, 543}},
+        {{310, 550, 385, 129}, 1.5F, {465, 825, 1043, 1019}},
+        {{0.4F, 0.6F, 10, 10}, 1, {0, 1, 10, 11}},
+        {{10.5F, 0, 20, 20}, 0.5F, {5, 0, 15, 10}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::AccessibleBox(c.bounds, c.scale), c.box)
+            << c.bounds.Left << "," << c.bounds.Top << " at " << c.scale;
+    }
+    const ui::DeviceRect left = ui::AccessibleBox({0, 0, 33.3F, 10}, 1.3F);
+    const ui::DeviceRect right = ui::AccessibleBox({33.3F, 0, 33.3F, 10}, 1.3F);
+    EXPECT_EQ(left.Right, right.Left);
+}
+
 }  // namespace

@@ -55,9 +55,16 @@ FormWindow::FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& pl
     presenter_.SetPixelsPerDp(1);
     resize(presenter_.BoardPixelsWide(), presenter_.BoardPixelsHigh());
     form_.OnPresentationKey = [this](Key key, bool shift) { PresentationKey(key, shift); };
+    accessibility_ = std::make_unique<FormAccessibility>(*this, form, presenter_);
+    FormAccessibility::Install();
 }
 
-FormWindow::~FormWindow() { form_.OnPresentationKey = nullptr; }
+// Qt may still ask the window's interface while the widget is taken down: it finds no
+// nodes by then.
+FormWindow::~FormWindow() {
+    form_.OnPresentationKey = nullptr;
+    accessibility_.reset();
+}
 
 void FormWindow::PostPresent() {
     QCoreApplication::postEvent(this, new QEvent(presentEvent), Qt::HighEventPriority);
@@ -350,12 +357,14 @@ void FormWindow::FocusGained() {
         return;
     }
     Activated();
+    accessibility_->Refresh(active_);
 }
 
 void FormWindow::FocusLost() {
     active_ = false;
     // A press whose release goes to another window never becomes a click.
     form_.CancelMouse();
+    accessibility_->Refresh(active_);
 }
 
 void FormWindow::Activated() {
@@ -371,6 +380,8 @@ bool FormWindow::event(QEvent* event) {
     if (type == presentEvent) {
         presenter_.Present(
             StyleMetrics(this, static_cast<float>(devicePixelRatioF()) * presenter_.Fit()));
+        // After the paint, which waits for nothing of this.
+        accessibility_->Refresh(active_);
         return true;
     }
     if (type == sentEvent) {

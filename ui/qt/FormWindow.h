@@ -10,6 +10,7 @@
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
 #include "FocusWatch.h"
+#include "FormAccessible.h"
 #include "ScenePainter.h"
 
 namespace ui::qt {
@@ -43,6 +44,8 @@ public:
     void EnterPresentation();
     void LeavePresentation();
     [[nodiscard]] bool Presenting() const { return presenter_.OnStage(); }
+    // What assistive technology is told of the window; nothing once it is going.
+    [[nodiscard]] FormAccessibility* Accessibility() const { return accessibility_.get(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -102,6 +105,7 @@ private:
     // frame's outer width, which the form reads again the moment it is back.
     QRect windowGeometry_;
     int windowFrameWidth_ = 0;
+    std::unique_ptr<FormAccessibility> accessibility_;
 };
 
 }  // namespace ui::qt
