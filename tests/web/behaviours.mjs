@@ -553,6 +553,9 @@ export const behaviours = {
     assert.equal(tree.filter((n) => n.role === 'button' && n.name === START_NAME).length, 1,
                  `one button "${START_NAME}": ${JSON.stringify(tree)}`);
     assert.ok(tree.some((n) => n.live === 'polite'), `no polite live region: ${JSON.stringify(tree)}`);
+    // What a search engine or a list of bookmarks says of the page.
+    const description = await page.$eval('meta[name="description"]', (m) => m.content);
+    assert.ok(/遊戲/.test(description) && description.length < 80, `the page's description: ${description}`);
     assert.deepEqual(await axeViolations(page), [], 'axe-core at the start');
 
     const cues = new Cues();
