@@ -12,13 +12,15 @@ import {Away, WAYS, canvasPixel} from './lib/away.mjs';
 import {
   START_NAME, axeViolations, findStart, focusShown, outline, watchAccess,
 } from './lib/access.mjs';
-import {cssPoint, open, shot, stage} from './lib/browser.mjs';
+import {cssPoint, launch, open, shot, stage, until} from './lib/browser.mjs';
+import {pixel} from './lib/png.mjs';
 import {
   CUE_DELAY, LATE, center, checkRound, checkRoundEnd, click, pressesSeen, record, recordRound,
   reveal, roundRecorded, settle, sleep,
 } from './lib/round.mjs';
 import {
-  Cues, YELLOW, at, boxes, comparePicture, count, extent, fit, inkCentre, is, navyInk, pictures,
+  Cues, PAGE_GREY, YELLOW, at, boxes, comparePicture, count, extent, fit, inkCentre, is, navyInk,
+  pictures,
 } from './lib/scene.mjs';
 import {Random, mt19937_64, seedFrom} from './lib/seed.mjs';
 import {checkStartScene} from './lib/start-scene.mjs';
@@ -791,5 +793,144 @@ export const behaviours = {
     console.log(`The cue's label at ${x.toFixed(2)} DP`);
     checkRoundEnd(end, side, x);
     await away.close();
+  },
+
+  // Presentation: F11 or F5 makes the page full screen, the stage as large as the screen
+  // holds it in the middle of the grey, one activation each way, its cue steps still
+  // from a window 1000 DP wide; F5 on stage neither reloads nor leaves; Shift+F5, F11
+  // or Esc end it, and the stage fits the browser's window again. Headless Chromium's
+  // screen is the size it is told (--screen-info); the window is smaller.
+  async presentation({chromium, url, artifacts}) {
+    const screens = [
+      {w: 1920, h: 1080, stage: {left: 210, top: 0, width: 1500, height: 1080},
+       enter: ['F11'], leave: ['Shift', 'F5']},
+      {w: 1280, h: 720, stage: {left: 140, top: 0, width: 1000, height: 720},
+       enter: ['F5'], leave: ['F11'], again: ['F11'], leaveAgain: ['Escape']},
+    ];
+    const press = async (page, keys) => {
+      for (const k of keys) await page.keyboard.down(k);
+      for (const k of [...keys].reverse()) await page.keyboard.up(k);
+    };
+    // Until the page is full screen, or not, and its viewport `width` wide.
+    const fullScreen = (page, on, width) => page.waitForFunction(
+        (on, width) => !!document.fullscreenElement === on &&
+            document.documentElement.clientWidth === width,
+        {polling: 20, timeout: 5000}, on, width);
+    for (const sc of screens) {
+      const what = `${sc.w} x ${sc.h}`;
+      const {browser, close} = await launch(chromium, {
+        args: [`--screen-info={${sc.w}x${sc.h}}`, '--window-size=1100,800'], viewport: null,
+      });
+      try {
+        const page = (await browser.pages())[0];
+        const errors = await open(page, url, null);
+        // Every activation the page hands the program, counted where the page calls it.
+        // The export is a stub that puts the program's own function in its place on its
+        // first call: the count is put back in front of that.
+        await page.evaluate(() => {
+          window.activations = 0;
+          window.loadedOnce = true;
+          let inner = Module._pelorin_web_activation;
+          const counted = (...a) => {
+            ++window.activations;
+            const result = inner(...a);
+            if (Module._pelorin_web_activation !== counted) {
+              inner = Module._pelorin_web_activation;
+              Module._pelorin_web_activation = counted;
+            }
+            return result;
+          };
+          Module._pelorin_web_activation = counted;
+        });
+        const windowed = await stage(page);
+        // The page reports the change after the resize it brings: the count, once it
+        // reaches `n`, and a moment later.
+        const activations = async (n) => {
+          await page.waitForFunction((n) => window.activations >= n, {polling: 20, timeout: 3000}, n)
+              .catch(() => {});
+          await sleep(200);
+          return page.evaluate(() => window.activations);
+        };
+
+        await press(page, sc.enter);
+        await fullScreen(page, true, sc.w);
+        await settle(page);
+        assert.equal(await activations(1), 1, `${what}: entering is one activation`);
+        // The pictures are decoded again for the new scale, a moment after the rest.
+        // The start scene's check samples the logo too coarsely at exactly the design's
+        // size: there, the hands alone.
+        const s = await until(async () => {
+          const s = await shot(page, artifacts, `presentation-${sc.w}`);
+          if (s.kx > 1) {
+            checkStartScene(s, `${what} on stage`);
+          } else {
+            for (const key of ['left', 'right']) {
+              const r = comparePicture(s, pictures[key].image, pictures[key].box);
+              assert.ok(r.opaque >= 10 && r.misses.length === 0, `${what}: the ${key} picture`);
+            }
+          }
+          return s;
+        });
+        const st = s.stage;
+        for (const k of ['left', 'top', 'width', 'height']) {
+          assert.ok(Math.abs(st[k] - sc.stage[k]) < 0.5, `${what}: the stage's ${k} ${st[k]}`);
+        }
+        assert.equal(st.canvasWidth, sc.stage.width, `${what}: a canvas pixel per screen pixel`);
+        // The grey beside the stage on both sides, all the way up and down; the stage's
+        // own white at its edges.
+        for (const y of [0, sc.h / 2, sc.h - 1]) {
+          for (const x of [0, sc.stage.left - 1, sc.stage.left + sc.stage.width, sc.w - 1]) {
+            assert.deepEqual(pixel(s.image, x, y).slice(0, 3), PAGE_GREY, `${what}: grey at ${x}, ${y}`);
+          }
+        }
+        assert.ok(is.white(at(s, 500, 80)) && is.white(at(s, 3, 300)) && is.white(at(s, 997, 300)),
+                  `${what}: the stage's white inside its edges`);
+
+        // A round from the stage: the first cue steps its label as far as a window
+        // 1000 DP wide makes it.
+        const cues = new Cues(1000);
+        const start = extent(s, boxes.cueBand, is.navy);
+        const side = await pressForCue(page);
+        await settle(page);
+        const cued = await shot(page, artifacts, `presentation-${sc.w}-cue`);
+        const half = side === 'left' ? {x: 1, y: 408, w: 499, h: 58} : {x: 500, y: 408, w: 499, h: 58};
+        const before = extent(s, half, is.navy);
+        const after = extent(cued, boxes.cueBand, is.navy);
+        assert.ok(start && before && after, `${what}: the labels and the cue`);
+        const moved = (after.left + after.right) / 2 - (before.left + before.right) / 2;
+        const want = cues.cue(side) - boxes[side + 'Label'].x;
+        console.log(`${what}: the ${side} cue moved its label ${moved.toFixed(2)} DP, ` +
+                    `the rules say ${want.toFixed(2)}`);
+        assert.ok(Math.abs(moved - want) <= 1.5, `${what}: the ${side} cue's step ${moved.toFixed(2)} DP`);
+
+        if (sc.enter[0] !== 'F5') {
+          // F5 on stage: no reload, still full screen, no activation.
+          await press(page, ['F5']);
+          await sleep(300);
+          assert.ok(await page.evaluate(() => window.loadedOnce === true &&
+                                              !!document.fullscreenElement), `${what}: F5 on stage`);
+          assert.equal(await activations(1), 1, `${what}: F5 on stage activates nothing`);
+        }
+
+        await press(page, sc.leave);
+        await fullScreen(page, false, windowed.viewportWidth);
+        await settle(page);
+        assert.equal(await activations(2), 2, `${what}: leaving is one activation`);
+        const back = await stage(page);
+        assert.deepEqual(back, windowed, `${what}: the stage as it was in the browser's window`);
+        await shot(page, artifacts, `presentation-${sc.w}-back`);
+        if (sc.again) {
+          await press(page, sc.again);
+          await fullScreen(page, true, sc.w);
+          await press(page, sc.leaveAgain);
+          await fullScreen(page, false, windowed.viewportWidth);
+          await settle(page);
+          assert.equal(await activations(4), 4, `${what}: ${sc.again} and ${sc.leaveAgain}`);
+        }
+        assert.deepEqual([...errors], [], `${what}: errors on the page`);
+      } finally {
+        await close();
+      }
+    }
   },
 };

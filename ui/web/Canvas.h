@@ -23,6 +23,9 @@ void pelorin_page_disarm();
 void pelorin_page_request_frame();
 // Whether the page is the active window now: shown, and the browser's focus in it.
 int pelorin_page_active();
+// Whether the page is full screen, and a request to make it so or end it.
+int pelorin_page_presenting();
+void pelorin_page_present(int enter);
 
 // Text, measured as the canvas draws it. An empty face is the page's own.
 double pelorin_text_advance(const char* text, const char* face, float size);

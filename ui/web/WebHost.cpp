@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../Keys.h"
+#include "../Presentation.h"
 #include "Canvas.h"
 
 namespace ui::web {
@@ -64,6 +65,20 @@ void WebHost::Show() {
                                     picture.Box.Height);
         }
     }
+    // The page already fills the browser's window with the stage: presentation is its
+    // full screen, which the page reports back as one activation.
+    form_->OnPresentationKey = [](Key key, bool shift) {
+        switch (PresentationKey(key, shift, pelorin_page_presenting() != 0)) {
+            case PresentationStep::Enter:
+                pelorin_page_present(1);
+                break;
+            case PresentationStep::Leave:
+                pelorin_page_present(0);
+                break;
+            case PresentationStep::None:
+                break;
+        }
+    };
     // Opening the page shows the window and makes it the active one, as a desktop
     // shows and activates a program's window when it starts.
     form_->Activate();
@@ -110,10 +125,10 @@ void WebHost::PointerCancel() {
     Rearm();
 }
 
-bool WebHost::KeyChange(bool down, unsigned keyCode, bool repeat) {
+bool WebHost::KeyChange(bool down, unsigned keyCode, bool repeat, bool shift) {
     const Key key = KeyFromWindowsCode(keyCode);
     if (down) {
-        form_->KeyDown(key, repeat);
+        form_->KeyDown(key, repeat, shift);
     } else {
         form_->KeyUp(key, repeat);
     }
@@ -225,9 +240,12 @@ EMSCRIPTEN_KEEPALIVE void pelorin_web_pointer_cancel() {
     if (auto* host = ui::web::WebHost::Current()) host->PointerCancel();
 }
 
-EMSCRIPTEN_KEEPALIVE int pelorin_web_key(int down, int keyCode, int repeat) {
+EMSCRIPTEN_KEEPALIVE int pelorin_web_key(int down, int keyCode, int repeat, int shift) {
     auto* host = ui::web::WebHost::Current();
-    return host && host->KeyChange(down != 0, static_cast<unsigned>(keyCode), repeat != 0) ? 1 : 0;
+    return host && host->KeyChange(down != 0, static_cast<unsigned>(keyCode), repeat != 0,
+                                   shift != 0)
+               ? 1
+               : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void pelorin_web_activation(int active) {

@@ -56,7 +56,7 @@ public:
     void PointerUp(float x, float y);
     void PointerCancel();
     // Whether the key is one the window acts on (the page then keeps it for itself).
-    bool KeyChange(bool down, unsigned keyCode, bool repeat);
+    bool KeyChange(bool down, unsigned keyCode, bool repeat, bool shift = false);
     void Activation(bool active);
     void Woken();
     void Frame();

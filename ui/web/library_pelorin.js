@@ -276,7 +276,11 @@ mergeInto(LibraryManager.library, {
       if (e.ctrlKey || e.altKey || e.metaKey) return;
       // Space would scroll the page; and a DOM button with the focus would click on top
       // of the window's own press. Tab goes on to the browser, to move its focus.
-      if (P.call('key', down ? 1 : 0, e.keyCode, e.repeat ? 1 : 0)) e.preventDefault();
+      // F5 would reload the page and F11 leave it for the browser's own full screen:
+      // presentation's keys are the window's (WebHost::KeyChange).
+      if (P.call('key', down ? 1 : 0, e.keyCode, e.repeat ? 1 : 0, e.shiftKey ? 1 : 0)) {
+        e.preventDefault();
+      }
     };
     window.addEventListener('keydown', onKey(true));
     window.addEventListener('keyup', onKey(false));
@@ -291,6 +295,13 @@ mergeInto(LibraryManager.library, {
     });
     window.addEventListener('focus', () => P.setActive(true));
     window.addEventListener('blur', () => P.setActive(false));
+    // Presentation begun or ended, by the window's keys or the browser's own (Esc): one
+    // activation, as a desktop window has on both; the stage fills the new viewport
+    // through the resize that comes with it.
+    document.addEventListener('fullscreenchange', () => {
+      P.active = true;
+      P.call('activation', 1);
+    });
 
     P.layout();
     // The canvas's pixels are made and handed to the screen now, while the pictures
@@ -323,6 +334,16 @@ mergeInto(LibraryManager.library, {
 
   pelorin_page_request_frame__deps: ['$Pelorin'],
   pelorin_page_request_frame: function() { Pelorin.requestFrame(); },
+
+  // Presentation is the page's full screen, the stage on the whole of it.
+  pelorin_page_presenting: function() { return document.fullscreenElement ? 1 : 0; },
+  pelorin_page_present: function(enter) {
+    // Asked for while the key's press is handled, which the browser requires; a refusal
+    // leaves the page as it is.
+    const asked = enter ? document.documentElement.requestFullscreen() :
+                          (document.fullscreenElement ? document.exitFullscreen() : null);
+    if (asked) asked.catch(() => {});
+  },
 
   pelorin_page_active__deps: ['$Pelorin'],
   pelorin_page_active: function() { return Pelorin.active ? 1 : 0; },

@@ -7,19 +7,22 @@ import puppeteer from 'puppeteer-core';
 
 import {decodePng} from './png.mjs';
 
-// `env`: the browser's environment, when it is to differ from this process's.
-export async function launch(chromium, {env} = {}) {
+// `env`: the browser's environment, when it is to differ from this process's; `args`:
+// switches of its own; `viewport: null` leaves each page the browser window's size
+// rather than puppeteer's emulated 800 x 600.
+export async function launch(chromium, {env, args = [], viewport} = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'pelorin-web-'));
   const browser = await puppeteer.launch({
     executablePath: chromium,
     env: env || process.env,
     headless: true,
     userDataDir: profile,
+    ...(viewport === null ? {defaultViewport: null} : {}),
     // Containers often have a small /dev/shm, which Chromium would otherwise fill.
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run',
            '--disable-extensions',
            '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--metrics-recording-only', '--no-default-browser-check'],
+           '--disable-sync', '--metrics-recording-only', '--no-default-browser-check', ...args],
   });
   return {
     browser,
@@ -34,7 +37,8 @@ export async function launch(chromium, {env} = {}) {
 // did or did not look at them.
 export const allErrors = [];
 
-// Opens the page and waits until its whole first scene, pictures included, is shown.
+// Opens the page and waits until its whole first scene, pictures included, is shown;
+// in the browser window's own viewport where `viewport` is null.
 // What it reports: the errors it logged, and every address it asked for.
 export async function open(page, url, viewport = {width: 1100, height: 800, deviceScaleFactor: 1}) {
   const errors = [];
@@ -51,7 +55,7 @@ export async function open(page, url, viewport = {width: 1100, height: 800, devi
   page.on('console', (m) => {
     if (m.type() === 'error') report(m.text());
   });
-  await page.setViewport(viewport);
+  if (viewport) await page.setViewport(viewport);
   await page.goto(url, {waitUntil: 'load'});
   await waitShown(page);
   return errors;
