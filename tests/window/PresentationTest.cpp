@@ -291,8 +291,9 @@ TEST_F(PresentationCues, StepsComeFromTheStagesWidthThenFromTheFrameAgain) {
 }
 
 // The keys as the table has them: in the window Esc and Shift+F5 do nothing; a held
-// F11 enters once however it repeats; F5 on stage stays there; F11 leaves. None of them
-// presses Start: the pictures stay as they are at start throughout.
+// F11 enters once however it repeats; F5 on stage stays there; F11 leaves, to the size
+// the user had dragged the window to. None of them presses Start: the pictures stay as
+// they are at start throughout.
 using PresentationKeys = WindowFixture;
 
 TEST_F(PresentationKeys, AHeldF11EntersOnceAndNoKeyOfTheModePressesStart) {
@@ -300,6 +301,15 @@ TEST_F(PresentationKeys, AHeldF11EntersOnceAndNoKeyOfTheModePressesStart) {
     const Stage stage{{0, 21, 1440, 1037}};
     RunningGame& game = StartGame();
     ASSERT_TRUE(game.WaitForShot(5s, scene::PicturesAtStart).first) << "the scene was not drawn";
+    const QSize dragged(1100, 780);
+    ASSERT_TRUE(game.Resize(dragged));
+    ASSERT_TRUE(game.WaitForShot(5s,
+                                 [&](const Shot& s) {
+                                     return s.Client().size() == dragged &&
+                                            scene::PicturesAtStart(s);
+                                 })
+                    .first)
+        << "the window did not take the dragged size";
     const auto client = game.ClientRect();
     ASSERT_TRUE(client);
     const auto inWindow = [&](const Shot& s) {
