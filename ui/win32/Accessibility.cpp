@@ -3,7 +3,6 @@
 #include <oleacc.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -30,16 +29,12 @@ LONG IdOf(const AccessibleWindow& description, const TControl* control) {
     return 0;
 }
 
-// Where a node stands in the client area's pixels, the stage's origin counted: each
-// edge at its nearest pixel, so that two nodes side by side neither overlap nor leave a
-// gap between them.
+// Where a node stands in the client area's pixels, as every host places it, the stage's
+// origin counted.
 RECT ClientBox(const Presenter& presenter, const RectF& bounds) {
-    const float scale = presenter.Scale();
-    const auto at = [scale](float dp, int origin) {
-        return static_cast<LONG>(std::lround(dp * scale)) + origin;
-    };
-    return {at(bounds.Left, presenter.OriginX()), at(bounds.Top, presenter.OriginY()),
-            at(bounds.Right(), presenter.OriginX()), at(bounds.Bottom(), presenter.OriginY())};
+    const DeviceRect box = AccessibleBox(bounds, presenter.Scale());
+    return {box.Left + presenter.OriginX(), box.Top + presenter.OriginY(),
+            box.Right + presenter.OriginX(), box.Bottom + presenter.OriginY()};
 }
 
 LONG FocusedId(const AccessibleWindow& description) {
