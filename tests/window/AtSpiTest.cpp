@@ -194,6 +194,8 @@ TEST_F(AtSpi, FindsStartByNameAndPressesIt) {
     EXPECT_TRUE(pressed["done"].toBool()) << "AT-SPI says the action was not done";
     EXPECT_TRUE(round.Cleared());
     const auto cue = round.Cue();
+    // The first shot that showed it was in hand by now.
+    const auto cueSeen = Clock::now();
     ASSERT_TRUE(cue) << "no cue after the press through AT-SPI";
     const QString cueText =
         cue->Says == scene::Side::Left ? QStringLiteral(u"舉左手") : QStringLiteral(u"舉右手");
@@ -208,22 +210,28 @@ TEST_F(AtSpi, FindsStartByNameAndPressesIt) {
         << Str(labels) << ": the hand labels went with the press";
 
     const auto answer = round.Answer();
+    const auto answerSeen = Clock::now();
     ASSERT_TRUE(answer);
     const QJsonObject after = probe.Ask({{"do", "find"}, {"caption", Caption}});
     ASSERT_TRUE(after["ok"].toBool()) << Error(after).toStdString();
     EXPECT_TRUE(Named(after, "label").contains("Time Up")) << Str(Named(after, "label"));
 
-    // A screen reader heard the cue and "Time Up" as they came, never before they were
-    // due.
+    // A screen reader heard the cue and "Time Up" as they came: never before they were
+    // due, and at once with the paint that showed them (the program tells right after
+    // it), so no later than the shot that saw it, and the path of an input to the
+    // screen besides.
     const QJsonArray events = probe.Ask({{"do", "events"}})["events"].toArray();
     const auto cueTold = Added(events, cueText);
     const auto timeUpTold = Added(events, "Time Up");
     ASSERT_TRUE(cueTold) << "the cue's label was never told";
     ASSERT_TRUE(timeUpTold) << "\"Time Up\" was never told";
     EXPECT_GE(*cueTold, round.CueDue()) << Ms(*cueTold - round.Pressed()) << " ms after the press";
+    EXPECT_LE(*cueTold, cueSeen + AtOnceMargin)
+        << Ms(*cueTold - cueSeen) << " ms after a shot showed the cue";
     EXPECT_GE(*timeUpTold, round.AnswerDue())
         << Ms(*timeUpTold - round.Pressed()) << " ms after the press";
-    EXPECT_LT(*timeUpTold, Clock::now());
+    EXPECT_LE(*timeUpTold, answerSeen + AtOnceMargin)
+        << Ms(*timeUpTold - answerSeen) << " ms after a shot showed \"Time Up\"";
 
     // The focus goes with the window's.
     ASSERT_TRUE(game.ActivateOther());
@@ -235,6 +243,15 @@ TEST_F(AtSpi, FindsStartByNameAndPressesIt) {
         const auto b = Button(probe.Ask({{"do", "find"}, {"caption", Caption}}));
         return b && HasState(*b, "focused");
     })) << "the button is not focused again with its window";
+
+    // Closed while the screen reader still holds its nodes, the program ends as it
+    // should: the window's interface and its nodes go with it.
+    game.Close();
+    const auto status = game.Process().WaitExit(10s);
+    ASSERT_TRUE(status) << "still running 10 s after its window was closed";
+    EXPECT_TRUE(status->Exited && status->Code == 0)
+        << "exit code " << status->Code << ", signal " << status->Signal;
+    EXPECT_FALSE(HasSanitizerReport(game.Log())) << game.Log();
 }
 
 }  // namespace
