@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,7 @@ struct Listed {
     std::string Role;
     std::string Name;
     QRect At;
+    long State = 0;
 };
 
 // What the tool said, line by line, as it said it.
@@ -94,6 +96,7 @@ public:
             fields >> id >> role >> state >> at >> size;
             Listed child;
             child.Role = role.substr(role.find('=') + 1);
+            child.State = std::strtol(state.substr(state.find('=') + 1).c_str(), nullptr, 16);
             const size_t name = line.find(" name=");
             if (name != std::string::npos) child.Name = line.substr(name + 6);
             int x = 0, y = 0, w = 0, h = 0;
@@ -109,6 +112,23 @@ public:
 private:
     std::string path_;
 };
+
+// Active Accessibility's states of a child.
+constexpr long focusedState = 0x4;
+constexpr long focusableState = 0x100000;
+
+// The state of the one push button listed; -1 when there is not exactly one.
+long ButtonState(const std::vector<Listed>& children) {
+    long state = -1;
+    int buttons = 0;
+    for (const Listed& child : children) {
+        if (child.Role == "pushbutton") {
+            state = child.State;
+            ++buttons;
+        }
+    }
+    return buttons == 1 ? state : -1;
+}
 
 int Count(const std::vector<Listed>& children, const std::string& role, const std::string& name) {
     int n = 0;
@@ -153,6 +173,7 @@ TEST_F(WindowsAccessibility, StartFoundByNamePressedByItsActionPlaysARound) {
                 << "Start's place on the screen";
         }
     }
+    EXPECT_EQ(ButtonState(before), focusableState | focusedState) << said.Text();
     EXPECT_EQ(Count(before, "statictext", "Time Up"), 0) << said.Text();
     EXPECT_EQ(Count(before, "statictext", leftCue) + Count(before, "statictext", rightCue), 0);
     const std::string text = said.Text();
@@ -174,6 +195,10 @@ TEST_F(WindowsAccessibility, StartFoundByNamePressedByItsActionPlaysARound) {
     ASSERT_TRUE(answer) << said.Text();
     Touch(steps + "/list-2");
     ASSERT_TRUE(said.WaitFor("list2 end", *tool, 30s)) << said.Text();
+    // Another window active: Start keeps the form's focus, which is not the system's now.
+    ASSERT_TRUE(game.ActivateOther());
+    Touch(steps + "/list-3");
+    ASSERT_TRUE(said.WaitFor("list3 end", *tool, 30s)) << said.Text();
     Touch(steps + "/quit");
     const auto ended = tool->WaitExit(30s);
     ASSERT_TRUE(ended && ended->Exited && ended->Code == 0) << said.Text();
@@ -187,6 +212,9 @@ TEST_F(WindowsAccessibility, StartFoundByNamePressedByItsActionPlaysARound) {
     const std::vector<Listed> after = said.Children("list2");
     EXPECT_EQ(Count(after, "statictext", "Time Up"), 1) << said.Text();
     EXPECT_EQ(Count(after, "pushbutton", startName), 1) << said.Text();
+    EXPECT_EQ(ButtonState(said.Children("list3")), focusableState)
+        << "focusable, not focused, while another window is active:\n"
+        << said.Text();
     // The window said so itself as it showed it, before the tool read it there.
     const std::vector<std::string> lines = said.Lines();
     const auto first = [&lines](const auto& holds) {
