@@ -11,6 +11,7 @@
 
 #include "../Geometry.h"
 #include "../Keys.h"
+#include "../Presentation.h"
 #include "ThemeMetrics.h"
 #include "Utf16.h"
 #include "WindowPlacement.h"
@@ -33,6 +34,9 @@ constexpr UINT_PTR modalTimerId = 1;
 constexpr UINT changesMessage = WM_APP + 1;
 // An update region of more rectangles than this is painted as the box around them.
 constexpr DWORD mostParts = 8;
+// How many times a presentation puts its window back over the monitor after the
+// window manager settled it elsewhere.
+constexpr int mostCoverTries = 4;
 
 DeviceRect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -41,6 +45,14 @@ float MonitorScale(UINT dpi) { return static_cast<float>(dpi) / baseDpi; }
 RectF ToRectF(const RECT& r) {
     return {static_cast<float>(r.left), static_cast<float>(r.top),
             static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top)};
+}
+
+// The monitor's whole rectangle, the taskbar's part included.
+RECT MonitorRect(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return {};
+    return info.rcMonitor;
 }
 
 RECT WorkArea(HMONITOR monitor) {
@@ -75,9 +87,12 @@ FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
       // what the window shows without being painted into it whole.
       presenter_(form, scheduler, planner, *this, observer, false),
       accessibility_(form, presenter_),
-      modalWake_(scheduler, static_cast<Alarm&>(*this)) {}
+      modalWake_(scheduler, static_cast<Alarm&>(*this)) {
+    form_.OnPresentationKey = [this](Key key, bool shift) { PresentationKey(key, shift); };
+}
 
 FormWindow::~FormWindow() {
+    form_.OnPresentationKey = nullptr;
     if (window_) DestroyWindow(window_);
 }
 
@@ -192,7 +207,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Present();
             return 0;
         case WM_SIZE:
-            Resized();
+            // A switch to presentation or back passes through sizes of neither.
+            if (!switching_) Resized();
             return 0;
         case WM_MOVE:
             UpdateOuterWidth();
@@ -204,7 +220,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) == WA_INACTIVE) {
                 // A press whose release goes to another window never becomes a click.
                 form_.CancelMouse();
-            } else {
+            } else if (!switching_) {
                 UpdateOuterWidth();
                 form_.Activate();
             }
@@ -221,11 +237,25 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_KEYDOWN:
-            form_.KeyDown(KeyFromWindowsCode(static_cast<unsigned>(wParam)), Repeated(lParam));
+            form_.KeyDown(KeyFromWindowsCode(static_cast<unsigned>(wParam)), Repeated(lParam),
+                          GetKeyState(VK_SHIFT) < 0);
             return 0;
         case WM_KEYUP:
             form_.KeyUp(KeyFromWindowsCode(static_cast<unsigned>(wParam)), false);
             return 0;
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP: {
+            // With Alt held, or F10, a key comes as the system's; presentation's are ours
+            // all the same, the rest (Alt+F4, the window menu) the system's.
+            const Key key = KeyFromWindowsCode(static_cast<unsigned>(wParam));
+            if (!IsPresentationKey(key)) break;
+            if (message == WM_SYSKEYDOWN) {
+                form_.KeyDown(key, Repeated(lParam), GetKeyState(VK_SHIFT) < 0);
+            } else {
+                form_.KeyUp(key, false);
+            }
+            return 0;
+        }
         case WM_KILLFOCUS:  // a held Space whose release goes elsewhere never clicks
         case WM_CANCELMODE:
             form_.CancelMouse();
@@ -234,6 +264,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (reinterpret_cast<HWND>(lParam) != window_) form_.CancelMouse();
             return 0;
         case WM_GETDPISCALEDSIZE: {
+            // Presenting, the window covers whichever monitor it is on once it is there.
+            if (presenter_.OnStage()) break;
             // Keep the client at its DP size in the new DPI, rather than the frame
             // scaled as a whole, which would leave the client a few pixels off.
             // The window is mostly on the monitor that asks for the new DPI by now, and
@@ -367,14 +399,24 @@ void FormWindow::PaintParts(HDC screen, const std::vector<DeviceRect>& parts,
                             const PaintPlan* whole, Nanos start) {
     RECT client{};
     GetClientRect(window_, &client);
+    // Presenting, the scene has the stage and the rest of the window is the surround.
+    const bool onStage = presenter_.OnStage();
+    const RECT stage = onStage ? AsRect(presenter_.StageBox()) : client;
     HDC buffer = nullptr;
     for (const DeviceRect& part : parts) {
         if (part.IsEmpty()) continue;
-        if (!buffer) buffer = buffer_.Prepare(screen, client.right, client.bottom);
-        if (!buffer) break;
-        const RectF area = presenter_.ToDp(part);
-        PaintPart(screen, buffer, AsRect(part),
-                  whole ? PartOf(*whole, area) : presenter_.PlanFromScene(area, Theme()));
+        const RECT box = AsRect(part);
+        if (RECT inside{}; IntersectRect(&inside, &box, &stage)) {
+            if (!buffer) {
+                buffer =
+                    buffer_.Prepare(screen, stage.right - stage.left, stage.bottom - stage.top);
+            }
+            if (!buffer) break;
+            const RectF area = presenter_.ToDp(FromRect(inside));
+            PaintPart(screen, buffer, inside,
+                      whole ? PartOf(*whole, area) : presenter_.PlanFromScene(area, Theme()));
+        }
+        if (onStage) PaintSurround(screen, box, stage);
         FlushToScreen();
     }
     presenter_.PaintEnded(start, parts);
@@ -383,23 +425,62 @@ void FormWindow::PaintParts(HDC screen, const std::vector<DeviceRect>& parts,
 void FormWindow::PaintPart(HDC screen, HDC buffer, const RECT& part, const PaintPlan& plan) {
     const int width = part.right - part.left;
     const int height = part.bottom - part.top;
+    // The buffer holds the client area from its own corner, which presenting puts at
+    // the stage's origin: the scene is drawn there as in a window of the stage's size.
+    RECT local = part;
+    OffsetRect(&local, -presenter_.OriginX(), -presenter_.OriginY());
     // White under the scene, for any part of the window that no control covers.
-    PatBlt(buffer, part.left, part.top, width, height, WHITENESS);
+    PatBlt(buffer, local.left, local.top, width, height, WHITENESS);
     {
         Gdiplus::Graphics g(buffer);
         // Clipped in device pixels before the DP scale is set: the clip stays put.
-        g.SetClip(Gdiplus::Rect(part.left, part.top, width, height));
+        g.SetClip(Gdiplus::Rect(local.left, local.top, width, height));
         const float s = Scale();
         g.ScaleTransform(s, s);
-        painter_.Paint(g, plan, PaintTarget{s, part, window_, SceneDpi(), buffer});
+        painter_.Paint(g, plan, PaintTarget{s, local, window_, SceneDpi(), buffer});
     }
-    BitBlt(screen, part.left, part.top, width, height, buffer, part.left, part.top, SRCCOPY);
+    BitBlt(screen, part.left, part.top, width, height, buffer, local.left, local.top, SRCCOPY);
+}
+
+// Each pixel of it is written once, in its final colour: nothing there can flicker, and
+// the back buffer is left to the stage.
+void FormWindow::PaintSurround(HDC screen, const RECT& part, const RECT& stage) {
+    const RECT bands[] = {
+        {part.left, part.top, part.right, std::min(part.bottom, stage.top)},
+        {part.left, std::max(part.top, stage.bottom), part.right, part.bottom},
+        {part.left, std::max(part.top, stage.top), std::min(part.right, stage.left),
+         std::min(part.bottom, stage.bottom)},
+        {std::max(part.left, stage.right), std::max(part.top, stage.top), part.right,
+         std::min(part.bottom, stage.bottom)},
+    };
+    const COLORREF grey = RGB((presentationSurround >> 16) & 0xFF,
+                              (presentationSurround >> 8) & 0xFF, presentationSurround & 0xFF);
+    SetDCBrushColor(screen, grey);
+    for (const RECT& band : bands) {
+        if (band.right > band.left && band.bottom > band.top) {
+            FillRect(screen, &band, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        }
+    }
 }
 
 void FormWindow::Resized() {
     RECT client{};
     GetClientRect(window_, &client);
-    presenter_.ClientResized(client.right, client.bottom);
+    if (presenter_.OnStage()) {
+        // A window manager may pass the window through sizes of its own on the way to
+        // the whole screen, and Wine takes each for the window's: it is put back over
+        // the monitor. One that keeps it elsewhere has the stage where that size puts it.
+        if (!CoversMonitor() && coverTries_ < mostCoverTries) {
+            ++coverTries_;
+            CoverMonitor();
+            return;
+        }
+        const DeviceRect box = presenter_.StageBox();
+        presenter_.ShowStage(client.right, client.bottom);
+        if (presenter_.StageBox() != box) InvalidateRect(window_, nullptr, FALSE);
+    } else {
+        presenter_.ClientResized(client.right, client.bottom);
+    }
     UpdateOuterWidth();
 }
 
@@ -414,6 +495,13 @@ void FormWindow::UpdateOuterWidth() {
 // Where the system suggests, which keeps the window under the pointer that drags it,
 // at the size worked out for the new DPI (the one WM_GETDPISCALEDSIZE gave the system).
 void FormWindow::DpiChanged(UINT dpi, const RECT& suggested) {
+    if (presenter_.OnStage()) {
+        dpi_ = dpi;
+        presenter_.SetPixelsPerDp(MonitorScale(dpi_));
+        painter_.Buttons().Reset();
+        CoverMonitor();
+        return;
+    }
     dpi_ = dpi;
     monitor_ = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
     presenter_.SetPixelsPerDp(MonitorScale(dpi_));
@@ -435,6 +523,12 @@ void FormWindow::Refit() {
     HMONITOR monitor = MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST);
     const float fit = FitOn(monitor, dpi_);
     monitor_ = monitor;
+    if (presenter_.OnStage()) {
+        // The window's own factor, for its return; the stage covers the monitor anew.
+        presenter_.SetFit(fit);
+        CoverMonitor();
+        return;
+    }
     if (fit == presenter_.Fit()) return;
     presenter_.SetFit(fit);
     RECT frame{};
@@ -449,6 +543,69 @@ void FormWindow::Refit() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     Resized();
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+void FormWindow::PresentationKey(Key key, bool shift) {
+    switch (ui::PresentationKey(key, shift, presenter_.OnStage())) {
+        case PresentationStep::Enter:
+            BeginPresentation();
+            break;
+        case PresentationStep::Leave:
+            EndPresentation();
+            break;
+        case PresentationStep::None:
+            break;
+    }
+}
+
+void FormWindow::BeginPresentation() {
+    if (!window_ || presenter_.OnStage()) return;
+    windowPlacement_ = WINDOWPLACEMENT{};
+    windowPlacement_.length = sizeof windowPlacement_;
+    if (!GetWindowPlacement(window_, &windowPlacement_)) return;
+    windowStyle_ = GetWindowLongPtrW(window_, GWL_STYLE);
+    coverTries_ = 0;
+    switching_ = true;
+    // No caption and no frame: the client is the window, the stage and its surround.
+    SetWindowLongPtrW(window_, GWL_STYLE,
+                      (windowStyle_ & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME)) |
+                          static_cast<LONG_PTR>(WS_POPUP));
+    CoverMonitor();
+    switching_ = false;
+    Resized();
+    InvalidateRect(window_, nullptr, FALSE);
+    form_.Activate();
+}
+
+bool FormWindow::CoversMonitor() const {
+    RECT window{};
+    const RECT screen = MonitorRect(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST));
+    return GetWindowRect(window_, &window) && EqualRect(&window, &screen);
+}
+
+void FormWindow::CoverMonitor() {
+    monitor_ = MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST);
+    const RECT screen = MonitorRect(monitor_);
+    if (IsRectEmpty(&screen)) return;
+    presenter_.ShowStage(screen.right - screen.left, screen.bottom - screen.top);
+    SetWindowPos(window_, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                 screen.bottom - screen.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
+void FormWindow::EndPresentation() {
+    if (!window_ || !presenter_.OnStage()) return;
+    switching_ = true;
+    presenter_.EndStage();
+    SetWindowLongPtrW(window_, GWL_STYLE, windowStyle_);
+    SetWindowPlacement(window_, &windowPlacement_);
+    // The frame comes back only once the system measures it again.
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    switching_ = false;
+    monitor_ = MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST);
+    Resized();
+    InvalidateRect(window_, nullptr, FALSE);
+    form_.Activate();
 }
 
 void FormWindow::EnterModal() {

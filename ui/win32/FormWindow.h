@@ -85,6 +85,18 @@ private:
     // The DPI the scene is drawn at, for what the system draws in it.
     [[nodiscard]] UINT SceneDpi() const;
 
+    // A presentation key the form passed on: the step the layer's table gives it.
+    void PresentationKey(Key key, bool shift);
+    // Presentation on the whole monitor: the frame goes, the window covers the monitor
+    // the stage is shown on, and it comes back as it was, placement, style and board.
+    void BeginPresentation();
+    void EndPresentation();
+    // Covers the monitor the window is on, all of it, not only its work area.
+    void CoverMonitor();
+    [[nodiscard]] bool CoversMonitor() const;
+    // The parts of `part` outside the stage, in the surround's flat grey.
+    static void PaintSurround(HDC screen, const RECT& part, const RECT& stage);
+
     // Moving, resizing or the window menu run a modal loop of the system's own, which
     // our event loop does not see: a coarse window timer keeps the scene going meanwhile,
     // re-armed after each message the window handles while the loop runs.
@@ -107,6 +119,14 @@ private:
     // Inside the system's loop that moves or sizes the window with the mouse.
     bool sizingOrMoving_ = false;
     int modalDepth_ = 0;
+    // The window as presentation found it, for its return.
+    WINDOWPLACEMENT windowPlacement_{};
+    LONG_PTR windowStyle_ = 0;
+    // Times the window was put back over the monitor since presentation began.
+    int coverTries_ = 0;
+    // Inside a switch to presentation or back, whose activation is counted once, after
+    // it, however many times the system activates the window on the way.
+    bool switching_ = false;
     BackBuffer buffer_;
 };
 
