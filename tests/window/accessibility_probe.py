@@ -15,9 +15,9 @@ ready, then answers each line the test sends with one line, all of them JSON:
                                            children (role, name, states, extents on
                                            the screen, actions), read afresh
   {"do": "press", "caption": C, "button": B}
-                                           that frame's push button named B, its
-                                           default action done; whether AT-SPI says
-                                           it was
+                                           that frame's push button named B, as the
+                                           last find saw it, its default action done
+                                           at once; whether AT-SPI says it was
   {"do": "events"}                         what the application told since the last
                                            time: focus, children added and removed,
                                            names changed, shown and hidden
@@ -27,6 +27,7 @@ Anything that cannot be done is {"ok": false, "error": ...}, never a quiet nothi
 
 import argparse
 import json
+import os
 import socket
 import sys
 import time
@@ -106,6 +107,9 @@ class Probe:
         self.sock = sock
         self.buffer = b""
         self.events = []
+        # The push buttons each find saw, by frame and name: a press goes straight to
+        # the button, as a screen reader's goes to the one its user is on.
+        self.buttons = {}
 
     def heard(self, event):
         source = event.source
@@ -158,6 +162,9 @@ class Probe:
         while True:
             app, frame, seen = find_frame(request["caption"])
             if frame is not None:
+                for child in frame:
+                    if child is not None and child.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                        self.buttons[(request["caption"], child.name)] = child
                 return {
                     "ok": True,
                     "application": app.name,
@@ -170,23 +177,13 @@ class Probe:
             time.sleep(0.05)
 
     def press(self, request):
-        _, frame, seen = find_frame(request["caption"])
-        if frame is None:
-            return {"ok": False, "error": "no frame named %r" % request["caption"], "seen": seen}
-        for child in frame:
-            if child is None or child.getRole() != pyatspi.ROLE_PUSH_BUTTON:
-                continue
-            if child.name != request["button"]:
-                continue
-            action = child.queryAction()
-            names = [action.getName(i) for i in range(action.nActions)]
-            if not names:
-                return {"ok": False, "error": "the button has no action"}
-            sent = time.monotonic()
-            done = action.doAction(0)
-            return {"ok": True, "done": bool(done), "action": names[0], "sent": sent,
-                    "answered": time.monotonic()}
-        return {"ok": False, "error": "no push button named %r" % request["button"]}
+        button = self.buttons.get((request["caption"], request["button"]))
+        if button is None:
+            return {"ok": False, "error": "no push button named %r found in a frame named %r"
+                    % (request["button"], request["caption"])}
+        sent = time.monotonic()
+        done = button.queryAction().doAction(0)
+        return {"ok": True, "done": bool(done), "sent": sent, "answered": time.monotonic()}
 
     def take_events(self, _request):
         events, self.events = self.events, []
@@ -205,8 +202,8 @@ class Probe:
     def readable(self, _fd, _condition):
         data = self.sock.recv(65536)
         if not data:
-            pyatspi.Registry.stop()
-            return False
+            # The test is done with it.
+            os._exit(0)
         self.buffer += data
         while b"\n" in self.buffer:
             line, self.buffer = self.buffer.split(b"\n", 1)
