@@ -136,6 +136,20 @@ class Probe:
         })
 
     def enable(self, _request):
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameHasOwner",
+                              GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                              Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+        if owned:
+            return {"ok": False, "error": "the accessibility bus was up before the probe"}
+        # Turning the bus on writes the desktop's setting that a screen reader is in use;
+        # kept in the bus launcher's memory, it goes with the test's session instead of
+        # turning accessibility on for every later session of this user.
+        bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "UpdateActivationEnvironment",
+                      GLib.Variant("(a{ss})", ({"GSETTINGS_BACKEND": "memory"},)), None,
+                      Gio.DBusCallFlags.NONE, 10000, None)
         address = session_bus_proxy().call_sync("GetAddress", None, Gio.DBusCallFlags.NONE, 10000,
                                                 None).unpack()[0]
         if not address:
