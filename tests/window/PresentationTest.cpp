@@ -49,16 +49,26 @@ struct Stage {
         return Box.topLeft() + QPoint(static_cast<int>(std::lround(design.x() * Scale())),
                                       static_cast<int>(std::lround(design.y() * Scale())));
     }
-    // The stage of a shot of the whole screen, brought back to the design's pixels, so
-    // that it reads as the window's own shots do.
-    [[nodiscard]] Shot Read(const Shot& screen) const {
-        QImage part = screen.Screen().copy(Box.translated(-screen.Client().topLeft()));
+    // The stage in a shot (its client's pixels), brought back to the design's pixels,
+    // so that it reads as the window's own shots at their design size do.
+    [[nodiscard]] Shot Read(const Shot& shot) const {
+        QImage part(Box.size(), QImage::Format_RGB32);
+        for (int y = 0; y < Box.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+            for (int x = 0; x < Box.width(); ++x) line[x] = shot.At(Box.x() + x, Box.y() + y);
+        }
         if (part.size() != scene::Client) {
             part = part.scaled(scene::Client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        return {std::move(part), {0, 0}, {{0, 0}, scene::Client}, screen.Taken()};
+        return {std::move(part), {0, 0}, {{0, 0}, scene::Client}, shot.Taken()};
     }
 };
+
+// A window's own shot as the design's pixels, whatever the desktop's scale.
+Shot Design(const Shot& s) {
+    if (s.Client().size() == scene::Client) return s;
+    return Stage{{{0, 0}, s.Client().size()}}.Read(s);
+}
 
 // Whether the shot shows the window over the whole screen: the surround and nothing
 // else outside the stage, and none of it on the stage's own edge pixels, on rows and
@@ -88,18 +98,23 @@ struct ScreenCase {
     bool Kiosk;
     const char* Enter;
     const char* Leave;
+    // The desktop's scale, as its settings publish it; 0 for 96 dpi.
+    int Dpi = 0;
 };
 
 const ScreenCase screens[] = {
     {"hd_f11_esc", {1920, 1080}, {210, 0, 1500, 1080}, false, "F11", "Escape"},
     {"wide_f5_shift_f5", {1280, 720}, {140, 0, 1000, 720}, false, "F5", "Shift+F5"},
     {"kiosk_f11_f11", {1280, 720}, {140, 0, 1000, 720}, true, "F11", "F11"},
+    // Qt's pixels are 1.5 of the screen's: the stage is still placed on the screen's.
+    {"hd_144dpi_f11_esc", {1920, 1080}, {210, 0, 1500, 1080}, false, "F11", "Escape", 144},
 };
 
 class PresentationScreen : public WindowFixture, public ::testing::WithParamInterface<ScreenCase> {
 protected:
     [[nodiscard]] DesktopSetup Setup() const override {
-        DesktopSetup setup{.Screen = GetParam().Screen, .Kiosk = GetParam().Kiosk};
+        DesktopSetup setup{
+            .Screen = GetParam().Screen, .Dpi = GetParam().Dpi, .Kiosk = GetParam().Kiosk};
         // The window fits the work area as designed, so that the stage's scale is not
         // the window's too.
         setup.TopPanel = 0;
@@ -112,7 +127,8 @@ TEST_P(PresentationScreen, TheStageFillsTheScreenTakesClicksWhereDrawnAndLeavesT
     const ScreenCase& c = GetParam();
     const Stage stage{c.StageBox};
     RunningGame& game = StartGame();
-    const auto [ready, start] = game.WaitForShot(5s, scene::PicturesAtStart);
+    const auto [ready, start] =
+        game.WaitForShot(5s, [](const Shot& s) { return scene::PicturesAtStart(Design(s)); });
     ASSERT_TRUE(ready) << "the scene was not drawn";
     const auto client = game.ClientRect();
     const auto frame = game.FrameRect();
@@ -147,8 +163,9 @@ TEST_P(PresentationScreen, TheStageFillsTheScreenTakesClicksWhereDrawnAndLeavesT
 
     Press(game, c.Leave);
     const auto [back, backShot] = game.WaitForShot(5s, [&](const Shot& s) {
-        return s.Client() == *client && game.FrameRect() == frame && scene::PicturesAtStart(s) &&
-               !scene::ReadFrame(s);
+        const Shot d = Design(s);
+        return s.Client() == *client && game.FrameRect() == frame && scene::PicturesAtStart(d) &&
+               !scene::ReadFrame(d);
     });
     Save(backShot, "back");
     EXPECT_TRUE(back) << c.Leave << " did not bring the window back where it was, "
