@@ -15,6 +15,7 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/Presentation.h"
 #include "ui/ScenePlanner.h"
 #include "ui/TextLayout.h"
 #include "ui/VirtualClock.h"
@@ -202,6 +203,60 @@ void RunChecks() {
     window->Present();
     Pump();
     Check(HeardOf(EVENT_OBJECT_HIDE, 3), "the hidden label's hide event, by the id it had");
+
+    // Presented on the whole monitor, the children stand where the stage shows them, and
+    // the window says they moved; back in the window, where they stood before.
+    const auto placeOf = [&object](LONG id) {
+        long x = 0, y = 0, w = 0, h = 0;
+        const HRESULT hr = object->accLocation(&x, &y, &w, &h, Child(id));
+        return hr == S_OK ? RECT{x, y, x + w, y + h} : RECT{};
+    };
+    const RECT windowed = placeOf(1);
+    const auto key = [handle](WPARAM code) {
+        SendMessageW(handle, WM_KEYDOWN, code, 1);
+        SendMessageW(handle, WM_KEYUP, code, (LPARAM{1} << 31) | (LPARAM{1} << 30) | 1);
+    };
+    heard.clear();
+    key(VK_F11);
+    window->Present();
+    Pump();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT covered{};
+    GetWindowRect(handle, &covered);
+    Check(EqualRect(&covered, &monitor.rcMonitor) != 0,
+          "F11 presents the stage: the window covers the whole monitor");
+    const ui::StagePlacement stage =
+        ui::PlaceStage(monitor.rcMonitor.right - monitor.rcMonitor.left,
+                       monitor.rcMonitor.bottom - monitor.rcMonitor.top, 2000, 1500);
+    POINT corner{0, 0};
+    ClientToScreen(handle, &corner);
+    const auto onStage = [&stage](float dp, LONG client, int stageOrigin) {
+        return client + stageOrigin + std::lround(dp * stage.Scale);
+    };
+    const RECT presented = placeOf(1);
+    Check(presented.left == onStage(500, corner.x, stage.Stage.Left) &&
+              presented.top == onStage(1000, corner.y, stage.Stage.Top) &&
+              presented.right == onStage(1250, corner.x, stage.Stage.Left) &&
+              presented.bottom == onStage(1250, corner.y, stage.Stage.Top),
+          "the button's place on the stage: " + std::to_string(presented.left) + "," +
+              std::to_string(presented.top) + " to " + std::to_string(presented.right) + "," +
+              std::to_string(presented.bottom));
+    VARIANT hit;
+    VariantInit(&hit);
+    Check(object->accHitTest((presented.left + presented.right) / 2,
+                             (presented.top + presented.bottom) / 2, &hit) == S_OK &&
+              V_VT(&hit) == VT_I4 && V_I4(&hit) == 1,
+          "the button's middle on the stage hits it");
+    Check(HeardOf(EVENT_OBJECT_LOCATIONCHANGE, 1) && HeardOf(EVENT_OBJECT_LOCATIONCHANGE, 2),
+          "every child's location change, its DP box the same");
+    key(VK_ESCAPE);
+    window->Present();
+    GetWindowRect(handle, &covered);
+    Check(EqualRect(&covered, &monitor.rcMonitor) == 0, "Escape brings the window back");
+    const RECT back = placeOf(1);
+    Check(EqualRect(&back, &windowed) != 0, "the button where it stood in the window");
     if (hook) UnhookWinEvent(hook);
 
     // The window and the form go; the tool's reference stays, and every call fails

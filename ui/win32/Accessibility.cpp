@@ -380,6 +380,9 @@ std::optional<LRESULT> Accessibility::Answer(HWND window, WPARAM wParam, LPARAM 
         }
         object_ = new ClientAccessible(window, form_, presenter_, standard);
         told_ = DescribeForAccessibility(form_);
+        toldScale_ = presenter_.Scale();
+        toldOriginX_ = presenter_.OriginX();
+        toldOriginY_ = presenter_.OriginY();
     }
     // The id from the header's declaration: MinGW's import library of oleacc names an
     // IID_IAccessible whose bytes are a jump into the DLL, not the id.
@@ -389,7 +392,9 @@ std::optional<LRESULT> Accessibility::Answer(HWND window, WPARAM wParam, LPARAM 
 void Accessibility::Presented(HWND window) {
     if (!object_) return;
     AccessibleWindow now = DescribeForAccessibility(form_);
-    if (now == told_) return;
+    const bool moved = presenter_.Scale() != toldScale_ || presenter_.OriginX() != toldOriginX_ ||
+                       presenter_.OriginY() != toldOriginY_;
+    if (now == told_ && !moved) return;
     const auto tell = [window](DWORD event, LONG id) {
         NotifyWinEvent(event, window, OBJID_CLIENT, id);
     };
@@ -412,7 +417,7 @@ void Accessibility::Presented(HWND window) {
         const AccessibleNode& before = told_.Children[static_cast<std::size_t>(was - 1)];
         if (was != id) reordered = true;
         if (before.Name != node.Name) tell(EVENT_OBJECT_NAMECHANGE, id);
-        if (!(before.Bounds == node.Bounds)) tell(EVENT_OBJECT_LOCATIONCHANGE, id);
+        if (moved || !(before.Bounds == node.Bounds)) tell(EVENT_OBJECT_LOCATIONCHANGE, id);
     }
     if (reordered) tell(EVENT_OBJECT_REORDER, CHILDID_SELF);
     if (now.Name != told_.Name) tell(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
@@ -424,6 +429,9 @@ void Accessibility::Presented(HWND window) {
                                 now.Children[static_cast<std::size_t>(focused - 1)].Control);
     if (focusMoved && GetForegroundWindow() == window) tell(EVENT_OBJECT_FOCUS, focused);
     told_ = std::move(now);
+    toldScale_ = presenter_.Scale();
+    toldOriginX_ = presenter_.OriginX();
+    toldOriginY_ = presenter_.OriginY();
 }
 
 void Accessibility::FocusCame(HWND window) {

@@ -43,6 +43,11 @@ private:
     ClientAccessible* object_ = nullptr;
     // The description as clients were last told of it.
     AccessibleWindow told_;
+    // The client's pixels the DP boxes were told in: the scale and the stage's origin.
+    // Another moves every child on the screen, its DP box the same.
+    float toldScale_ = 0;
+    int toldOriginX_ = 0;
+    int toldOriginY_ = 0;
     // COM was started on this thread here, and is ended here.
     bool startedCom_ = false;
 };
