@@ -14,8 +14,11 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "ChildProcess.h"
@@ -42,6 +45,9 @@ Clock::time_point FromProbe(double seconds) {
 class Probe {
 public:
     Probe(const Desktop& desktop, const std::string& logPath) {
+        char folder[] = "/tmp/pelorin-atspi-XXXXXX";
+        if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
+        runtimeDir_ = folder;
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
             throw std::runtime_error("socketpair failed");
@@ -49,17 +55,22 @@ public:
         fd_ = ends[0];
         process_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{PELORIN_SYSTEM_PYTHON, PELORIN_ACCESSIBILITY_PROBE,
-                                     "--fd=" + std::to_string(ends[1])},
+                                     "--fd=" + std::to_string(ends[1]),
+                                     "--runtime-dir=" + runtimeDir_},
             desktop.Environment(), logPath, ends[1]);
         close(ends[1]);
     }
     ~Probe() {
         close(fd_);
         process_->Stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(runtimeDir_, ignored);
     }
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
 
+    // The folder of this test's session where the accessibility bus has its socket.
+    [[nodiscard]] const std::string& RuntimeDir() const { return runtimeDir_; }
     // The probe's first line, once it has loaded AT-SPI's bindings.
     QJsonObject Ready() { return Reply(20s); }
 
@@ -97,6 +108,7 @@ private:
         }
     }
 
+    std::string runtimeDir_;
     int fd_ = -1;
     std::unique_ptr<ChildProcess> process_;
     QByteArray buffer_;
@@ -161,7 +173,8 @@ TEST_F(AtSpi, FindsStartByNameAndPressesIt) {
     // The session's accessibility bus, started on demand as in a desktop session, and on.
     const QJsonObject enabled = probe.Ask({{"do", "enable"}});
     ASSERT_TRUE(enabled["ok"].toBool()) << Error(enabled).toStdString();
-    ASSERT_FALSE(enabled["address"].toString().isEmpty());
+    EXPECT_TRUE(enabled["address"].toString().contains(QString::fromStdString(probe.RuntimeDir())))
+        << enabled["address"].toString().toStdString() << ": the bus of another session";
 
     RunningGame& game = StartGame();
     const QJsonObject found = probe.Ask({{"do", "find"}, {"caption", Caption}, {"seconds", 10}});

@@ -3,9 +3,10 @@
 session's accessibility bus to be on, then reads programs' windows through AT-SPI
 (python3-pyatspi) and presses their buttons, as the window test asks it to.
 
-  accessibility_probe.py --fd=N
+  accessibility_probe.py --fd=N --runtime-dir=DIR
 
-N is a socket the test holds the other end of. The probe says one line when it is
+N is a socket the test holds the other end of; DIR, a folder of the test's own (mode
+0700), is where the accessibility bus puts its socket. The probe says one line when it is
 ready, then answers each line the test sends with one line, all of them JSON:
 
   {"do": "enable"}                         the bus up and on; its address
@@ -103,8 +104,9 @@ def session_bus_proxy():
 
 
 class Probe:
-    def __init__(self, sock):
+    def __init__(self, sock, runtime_dir):
         self.sock = sock
+        self.runtime_dir = runtime_dir
         self.buffer = b""
         self.events = []
         # The push buttons each find saw, by frame and name: a press goes straight to
@@ -145,11 +147,14 @@ class Probe:
             return {"ok": False, "error": "the accessibility bus was up before the probe"}
         # Turning the bus on writes the desktop's setting that a screen reader is in use;
         # kept in the bus launcher's memory, it goes with the test's session instead of
-        # turning accessibility on for every later session of this user.
+        # turning accessibility on for every later session of this user. Without a
+        # runtime folder the launcher puts the bus's socket at one path per user, which
+        # a test beside this one would take over: this session has a folder of its own.
         bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                       "UpdateActivationEnvironment",
-                      GLib.Variant("(a{ss})", ({"GSETTINGS_BACKEND": "memory"},)), None,
-                      Gio.DBusCallFlags.NONE, 10000, None)
+                      GLib.Variant("(a{ss})", ({"GSETTINGS_BACKEND": "memory",
+                                                "XDG_RUNTIME_DIR": self.runtime_dir},)),
+                      None, Gio.DBusCallFlags.NONE, 10000, None)
         address = session_bus_proxy().call_sync("GetAddress", None, Gio.DBusCallFlags.NONE, 10000,
                                                 None).unpack()[0]
         if not address:
@@ -228,9 +233,10 @@ class Probe:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--fd", type=int, required=True)
+    parser.add_argument("--runtime-dir", required=True)
     args = parser.parse_args()
     sock = socket.socket(fileno=args.fd)
-    probe = Probe(sock)
+    probe = Probe(sock, args.runtime_dir)
     GLib.io_add_watch(args.fd, GLib.IO_IN | GLib.IO_HUP, probe.readable)
     sock.sendall(b'{"ok": true, "ready": true}\n')
     # Events come while the loop runs; the test's requests are answered from it too.
