@@ -198,9 +198,11 @@ void FormAccessibility::Refresh(bool windowHasFocus) {
     std::vector<Entry> gone;
     std::vector<size_t> added;
     Update(gone, added);
-    QAccessibleInterface* windowIface = QAccessible::queryAccessibleInterface(&window_);
-    if (!windowIface) return;
-    if (caption != caption_) Tell(windowIface, QAccessible::NameChanged);
+    if (caption != caption_) {
+        if (QAccessibleInterface* w = QAccessible::queryAccessibleInterface(&window_)) {
+            Tell(w, QAccessible::NameChanged);
+        }
+    }
     for (const Entry& entry : gone) {
         QAccessibleInterface* iface = entry.Iface;
         Tell(iface, QAccessible::ObjectHide);

@@ -47,6 +47,7 @@ public:
     // Where a node stands on the screen, in Qt's pixels.
     [[nodiscard]] QRect ScreenRect(const AccessibleNode& node) const;
     [[nodiscard]] bool WindowHasFocus() const { return windowHasFocus_; }
+    // A node's default action, safe on one that went since (ui::PressAccessible).
     void Press(const TControl* control);
 
     [[nodiscard]] QWidget& Window() const { return window_; }
