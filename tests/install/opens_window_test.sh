@@ -54,6 +54,12 @@ openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 
 pids+=($!)
 # Openbox announces what it supports once it manages the screen; activation needs that.
 await openbox $! sh -c 'xprop -root -notype _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW'
+# The first key XTest types on a fresh server switches the keyboard the server reports
+# to XTest's own, which has openbox take its key bindings up again; a key that comes
+# while it does so goes to the focused window instead. Typed as the first key, Alt+F4
+# reached the program that way about one run in twenty on a busy machine, and the
+# program ran on. A key typed now, with no window to go to, makes that switch here.
+xdotool key shift
 
 # The entry names the program, not its path: the menu finds it on a Debian user's PATH,
 # which has the games' directory. Only ROOT's copies count, never one the machine has.
