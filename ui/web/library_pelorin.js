@@ -39,6 +39,10 @@ mergeInto(LibraryManager.library, {
         addRunDependency('pelorin-faces');
         ready.then(() => removeRunDependency('pelorin-faces'));
       });
+      // The program's static objects are made in one task and main() runs in the next,
+      // two shorter tasks instead of one.
+      Module['noInitialRun'] = true;
+      Module['onRuntimeInitialized'] = () => P.nextTask().then(() => callMain());
     },
 
     // The next task, after whatever else the page has to do.

@@ -24,7 +24,8 @@ var Module = {
 };
 
 // The program loads while the page's faces do; it starts once they have loaded
-// (library_pelorin.js).
+// (library_pelorin.js). They are asked for now, before the program's script runs.
+for (const face of document.fonts) face.load().catch(() => {});
 const script = document.createElement('script');
 script.src = 'prj_Pelorin.js';
 document.body.appendChild(script);
