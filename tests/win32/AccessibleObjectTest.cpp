@@ -179,6 +179,13 @@ void RunChecks() {
           "a label's default action is none");
     Check(object->accDoDefaultAction(Child(7)) == E_INVALIDARG && presses == 1,
           "no action on a child there is not");
+    // A tool that moves the focus to the button shows it there, as a key would.
+    Check(!form->KeyboardUsed(), "no key used yet");
+    Check(object->accSelect(SELFLAG_TAKEFOCUS, Child(2)) == DISP_E_MEMBERNOTFOUND &&
+              !form->KeyboardUsed(),
+          "a label takes no focus");
+    Check(object->accSelect(SELFLAG_TAKEFOCUS, Child(1)) == S_OK && form->KeyboardUsed(),
+          "the focus a tool brings to the button shows, as after a key");
     button->SetVisible(false);
     Check(object->accDoDefaultAction(Child(1)) != S_OK && presses == 1,
           "a button hidden since is not pressed through its old id");

@@ -211,9 +211,13 @@ public:
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
         const Lookup found = Find(child);
         if (found.Result != S_OK) return found.Result;
-        // The window's one focusable control has the focus whenever the window has it.
+        // The window's one focusable control has the focus whenever the window has it;
+        // brought there by a tool, it shows it, as after a key.
         if (flags == SELFLAG_TAKEFOCUS && (!found.Node || found.Node->Focusable)) {
-            return SetForegroundWindow(window_) ? S_OK : S_FALSE;
+            SetForegroundWindow(window_);
+            if (!Active()) return S_FALSE;
+            form_->FocusArrivedByKeyboard();
+            return S_OK;
         }
         return DISP_E_MEMBERNOTFOUND;
     }
