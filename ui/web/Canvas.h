@@ -21,6 +21,8 @@ void pelorin_page_arm_frame(double delayMs);
 void pelorin_page_disarm();
 // A paint at the next animation frame.
 void pelorin_page_request_frame();
+// pelorin_web_show called in a task of the page's after this one.
+void pelorin_page_show_soon();
 // Whether the page is the active window now: shown, and the browser's focus in it.
 int pelorin_page_active();
 // Whether the page is full screen, and a request to make it so or end it.

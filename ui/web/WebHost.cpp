@@ -42,7 +42,7 @@ int WebHost::Run(TForm& mainForm, Scheduler& scheduler) {
     scheduler_ = &scheduler;
     // Making the window measured every text it shows, a long task on a slow device:
     // the stage is made in a task of its own, and the page draws and answers between.
-    emscripten_async_call([](void* host) { static_cast<WebHost*>(host)->Show(); }, this, 0);
+    pelorin_page_show_soon();
     // The objects of main() stay where they are: the stack is not unwound.
     emscripten_exit_with_live_runtime();
     return 0;
@@ -257,6 +257,10 @@ EMSCRIPTEN_KEEPALIVE void pelorin_web_activation(int active) {
 
 EMSCRIPTEN_KEEPALIVE void pelorin_web_wake() {
     if (auto* host = ui::web::WebHost::Current()) host->Woken();
+}
+
+EMSCRIPTEN_KEEPALIVE void pelorin_web_show() {
+    if (auto* host = ui::web::WebHost::Current()) host->Show();
 }
 
 EMSCRIPTEN_KEEPALIVE void pelorin_web_frame() {

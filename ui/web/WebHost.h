@@ -69,10 +69,10 @@ public:
     void PressAccessible(std::uintptr_t key);
     // The browser's focus came to the DOM button, by Tab or an assistive tool.
     void FocusArrived();
-
-private:
     // The stage made and the window shown, once the program has started.
     void Show();
+
+private:
     void PostPresent() override;
     void PaintFrame(const ui::Frame& frame) override;
     void Arm(Nanos delay) override;

@@ -339,6 +339,11 @@ mergeInto(LibraryManager.library, {
   pelorin_page_request_frame__deps: ['$Pelorin'],
   pelorin_page_request_frame: function() { Pelorin.requestFrame(); },
 
+  // Emscripten's own async call would bring its whole browser library into the
+  // program's script, two fifths of it, to be fetched and compiled before the game starts.
+  pelorin_page_show_soon__deps: ['$Pelorin'],
+  pelorin_page_show_soon: function() { Pelorin.nextTask().then(() => Pelorin.call('show')); },
+
   // Presentation is the page's full screen, the stage on the whole of it.
   pelorin_page_presenting: function() { return document.fullscreenElement ? 1 : 0; },
   pelorin_page_present: function(enter) {
