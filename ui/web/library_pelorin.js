@@ -59,19 +59,23 @@ mergeInto(LibraryManager.library, {
       return Promise.all([...document.fonts].map((face) => face.load().catch(() => null)));
     },
 
-    // What `has` and `pelorin_text_covers` measure first: the generic faces, and each of
-    // the page's faces behind them.
+    // What `has` and `pelorin_text_covers` measure first: the generic faces, a task
+    // apiece, and then each of the page's faces behind them, quick once those are done.
     firstUses: async function() {
       const P = Pelorin;
       const generics = ['monospace', 'serif', 'sans-serif'];
-      const uses = generics.map((generic) => ['72px ' + generic, P.probe]);
+      const uses = generics.map((generic) => [['72px ' + generic, P.probe]]);
+      const behind = [];
       for (const face of new Set([...document.fonts].map((f) => f.family.replace(/^"|"$/g, '')))) {
-        for (const generic of generics) uses.push(['72px "' + face + '", ' + generic, P.probe]);
+        for (const generic of generics) behind.push(['72px "' + face + '", ' + generic, P.probe]);
       }
-      for (const use of uses) {
+      uses.push(behind);
+      for (const task of uses) {
         await P.nextTask();
-        P.measurer().font = use[0];
-        P.measureCtx.measureText(use[1]);
+        for (const use of task) {
+          P.measurer().font = use[0];
+          P.measureCtx.measureText(use[1]);
+        }
       }
       await P.nextTask();
     },
