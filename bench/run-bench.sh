@@ -48,6 +48,28 @@ echo
     "program (Qt)" "Sovrati" "exec '$build/prj_Pelorin'" \
     "bare X window" "bare X window" "exec '$build/bench/bench_bare_x_window'"
 
+# The same rounds in presentation, F11 putting the stage on a projector's whole screen
+# at 1.5 times: a screen of its own, whatever display the rest ran on.
+echo
+present_display="${BENCH_PRESENT_DISPLAY:-98}"
+Xvfb ":$present_display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    DISPLAY=":$present_display" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+DISPLAY=":$present_display" openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    DISPLAY=":$present_display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+        grep -q 'window id' && break
+    sleep 0.05
+done
+DISPLAY=":$present_display" "$build/bench/pelorin_screen_probe" --present \
+    "${PELORIN_PROBE_ROUNDS:-16}" \
+    "program (Qt)" "Sovrati" "exec '$build/prj_Pelorin'" \
+    "bare X window" "bare X window" "exec '$build/bench/bench_bare_x_window'"
+
 # Start-up as a teacher sees it: from launch to the window's settled picture on screen,
 # in turns with a bare Qt window of the same size, which shows nothing: how much showing
 # the scene costs at all, without a target.

@@ -2,12 +2,15 @@
 // game's deadlines. Start (a click on the game's Start button) plans the cue 1000 ms
 // later; at the cue a bar fills the cue rows and the pie's box starts filling at 60
 // frames a second; the answer, the game's delay for that press later, fills the
-// picture rows. Each step draws only what it changes.
+// picture rows. Each step draws only what it changes. F11 asks the window manager for
+// the whole screen, and the marks go where the program's presentation puts its stage
+// on it, at its scale, a grey surround beside it.
 //
 //   bench_bare_x_window
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "Clock.h"
 #include "ProbeLayout.h"
 #include "Rounds.h"
+#include "StagePlace.h"
 
 namespace {
 
@@ -44,10 +48,16 @@ public:
                                       clientHeight, 0, BlackPixel(display, screen),
                                       WhitePixel(display, screen));
         XStoreName(display, window_, "Sovrati bare X window");
-        XSelectInput(display, window_, ExposureMask | ButtonPressMask | ButtonReleaseMask);
+        XSelectInput(display, window_,
+                     ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                         StructureNotifyMask);
         gc_ = XCreateGC(display, window_, 0, nullptr);
         white_ = WhitePixel(display, screen);
         black_ = BlackPixel(display, screen);
+        XColor grey{};
+        grey.red = grey.green = grey.blue =
+            static_cast<unsigned short>((SurroundRgb() & 0xFFU) * 0x101U);
+        grey_ = XAllocColor(display, DefaultColormap(display, screen), &grey) ? grey.pixel : black_;
         XMapWindow(display, window_);
         XFlush(display);
     }
@@ -74,16 +84,27 @@ public:
     }
 
 private:
-    void Fill(const Box& b, unsigned long colour) {
+    // A box of the design where the stage is.
+    [[nodiscard]] Box At(const Box& b) const { return OnStage(b, scale_, left_, top_); }
+
+    void FillDevice(const Box& b, unsigned long colour) {
         XSetForeground(display_, gc_, colour);
         XFillRectangle(display_, window_, gc_, b.x, b.y, static_cast<unsigned>(b.width),
                        static_cast<unsigned>(b.height));
     }
+    void Fill(const Box& b, unsigned long colour) { FillDevice(At(b), colour); }
+
+    void DrawStart() {
+        const Box b = At(start);
+        XSetForeground(display_, gc_, black_);
+        XDrawRectangle(display_, window_, gc_, b.x, b.y, static_cast<unsigned>(b.width),
+                       static_cast<unsigned>(b.height));
+    }
 
     void DrawAll() {
+        FillDevice({0, 0, width_, height_}, grey_);
         Fill({0, 0, clientWidth, clientHeight}, white_);
-        XSetForeground(display_, gc_, black_);
-        XDrawRectangle(display_, window_, gc_, start.x, start.y, start.width, start.height);
+        DrawStart();
         if (round_.cueShown) DrawCue();
         if (round_.answerShown) DrawAnswer();
         for (int f = 1; f <= std::min(round_.frame, pie.height); ++f) DrawPie(f);
@@ -100,17 +121,41 @@ private:
              (frame - 1) / pie.height % 2 == 0 ? black_ : white_);
     }
 
-    void Handle(const XEvent& e) {
+    // What a program's full-screen toggle does: asks the window manager, which
+    // resizes the window (and the next expose draws it at its new place).
+    void ToggleFullScreen() {
+        XEvent m{};
+        m.xclient.type = ClientMessage;
+        m.xclient.window = window_;
+        m.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+        m.xclient.format = 32;
+        m.xclient.data.l[0] = 2;  // toggle
+        m.xclient.data.l[1] =
+            static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False));
+        m.xclient.data.l[3] = 1;  // from an application
+        XSendEvent(display_, DefaultRootWindow(display_), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &m);
+        XFlush(display_);
+    }
+
+    void Handle(XEvent& e) {
         if (e.type == Expose && e.xexpose.count == 0) {
             DrawAll();
             XFlush(display_);
+        } else if (e.type == ConfigureNotify) {
+            width_ = e.xconfigure.width;
+            height_ = e.xconfigure.height;
+            const StageOnScreen p = PlaceStageOn(width_, height_);
+            scale_ = p.scale;
+            left_ = p.left;
+            top_ = p.top;
+        } else if (e.type == KeyPress) {
+            if (XLookupKeysym(&e.xkey, 0) == XK_F11) ToggleFullScreen();
         } else if (e.type == ButtonRelease) {
             const int x = e.xbutton.x;
             const int y = e.xbutton.y;
-            if (x < start.x || x >= start.x + start.width || y < start.y ||
-                y >= start.y + start.height) {
-                return;
-            }
+            const Box b = At(start);
+            if (x < b.x || x >= b.x + b.width || y < b.y || y >= b.y + b.height) return;
             press_ = rounds::NextPress(press_);
             const std::int64_t now = NowNs();
             Round r;
@@ -120,8 +165,7 @@ private:
             if (round_.started) {
                 // What the last round showed goes, as the game hides its labels.
                 Fill({0, 0, clientWidth, clientHeight}, white_);
-                XSetForeground(display_, gc_, black_);
-                XDrawRectangle(display_, window_, gc_, start.x, start.y, start.width, start.height);
+                DrawStart();
                 XFlush(display_);
             }
             round_ = r;
@@ -163,6 +207,13 @@ private:
     GC gc_;
     unsigned long white_ = 0;
     unsigned long black_ = 0;
+    unsigned long grey_ = 0;
+    // The window's size, and where the stage lies in it.
+    int width_ = clientWidth;
+    int height_ = clientHeight;
+    float scale_ = 1;
+    int left_ = 0;
+    int top_ = 0;
     std::int32_t press_ = 0;
     Round round_;
 };

@@ -3,15 +3,19 @@
 // same rounds on a program and on a baseline that draws at the same deadlines (a bare
 // window), one after the other in the same run, and prints both with their ratio.
 //
-//   pelorin_screen_probe ROUNDS NAME TITLE COMMAND BASE_NAME BASE_TITLE BASE_COMMAND
+//   pelorin_screen_probe [--present] ROUNDS NAME TITLE COMMAND BASE_NAME BASE_TITLE BASE_COMMAND
 //
 // Each COMMAND is a shell command that opens a window whose title contains TITLE, with
 // the game's client area at a scale of 1; it is stopped at the end. The screen is
 // grabbed in shared memory every half millisecond, only the rows that tell what is
-// awaited at the time.
+// awaited at the time. With --present, F11 first puts each window's stage on the whole
+// screen, and the probe clicks and watches the same places where presentation puts
+// them, at the stage's scale.
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +28,7 @@
 #include "ResultTable.h"
 #include "Rounds.h"
 #include "ScreenWatch.h"
+#include "StagePlace.h"
 #include "Stats.h"
 
 namespace {
@@ -79,8 +84,80 @@ std::int64_t Click(Display* display, int x, int y) {
     return sent;
 }
 
+// Where the design's client area lies on the root window, and at what scale.
+struct Stage {
+    int x = 0;
+    int y = 0;
+    float scale = 1;
+    friend bool operator==(const Stage&, const Stage&) = default;
+};
+
+unsigned long PixelAt(Display* display, int x, int y) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+}
+
+// Presses F11 in the window, waits for it to cover the screen and settle, and takes the
+// stage's place from the layer's placement for that size. The premise is checked on
+// the screen itself: the surround's grey on both sides of the stage and none at its
+// corner, or the probe would time marks at places that show something else.
+std::optional<Stage> Present(Display* display, Window window) {
+    const int screen = DefaultScreen(display);
+    const int screenWidth = DisplayWidth(display, screen);
+    const int screenHeight = DisplayHeight(display, screen);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    SleepUntil(NowNs() + 100 * msNs);
+    const KeyCode f11 = XKeysymToKeycode(display, XK_F11);
+    XTestFakeKeyEvent(display, f11, True, CurrentTime);
+    XSync(display, False);
+    SleepUntil(NowNs() + holdNs);
+    XTestFakeKeyEvent(display, f11, False, CurrentTime);
+    XSync(display, False);
+    XWindowAttributes a{};
+    const std::int64_t pressed = NowNs();
+    for (;;) {
+        XGetWindowAttributes(display, window, &a);
+        if (a.width == screenWidth && a.height == screenHeight) break;
+        if (NowNs() - pressed > 5000 * msNs) {
+            std::fprintf(stderr, "probe: after F11 the window is %dx%d, not the screen's %dx%d\n",
+                         a.width, a.height, screenWidth, screenHeight);
+            return std::nullopt;
+        }
+        SleepUntil(NowNs() + 20 * msNs);
+    }
+    SleepUntil(NowNs() + settleNs);
+    Stage stage;
+    Window child = 0;
+    int wx = 0;
+    int wy = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &wx, &wy, &child);
+    const StageOnScreen p = PlaceStageOn(a.width, a.height);
+    stage = {wx + p.left, wy + p.top, p.scale};
+    const unsigned long grey = SurroundRgb();
+    const int middle = wy + a.height / 2;
+    const bool besides = p.left > 0;
+    const unsigned long before = besides ? PixelAt(display, wx + p.left / 2, middle)
+                                         : PixelAt(display, wx + a.width / 2, wy + p.top / 2);
+    const unsigned long after =
+        besides ? PixelAt(display, wx + (p.right + a.width) / 2, middle)
+                : PixelAt(display, wx + a.width / 2, wy + (p.bottom + a.height) / 2);
+    const unsigned long corner = PixelAt(display, stage.x + 1, stage.y + 1);
+    if (before != grey || after != grey || corner == grey) {
+        std::fprintf(stderr,
+                     "probe: no stage where presentation puts it on %dx%d: surround %06lx and "
+                     "%06lx, stage corner %06lx\n",
+                     a.width, a.height, before, after, corner);
+        return std::nullopt;
+    }
+    return stage;
+}
+
 std::optional<Figures> Play(Display* display, int rounds, const std::string& title,
-                            const std::string& command) {
+                            const std::string& command, bool present, Stage& placed) {
     // The last program's window may still be on its way out.
     for (int i = 0; i < 100 && FindWindow(display, title); ++i) {
         SleepUntil(NowNs() + 50 * msNs);
@@ -98,21 +175,33 @@ std::optional<Figures> Play(Display* display, int rounds, const std::string& tit
         return std::nullopt;
     }
     SleepUntil(NowNs() + settleNs);
-    const auto [x, y] = ClientOrigin(display, *window);
-    if (std::getenv("PELORIN_PROBE_DEBUG")) {
-        std::fprintf(stderr, "probe: window 0x%lx, client taken at %d,%d\n", *window, x, y);
-    }
     XRaiseWindow(display, *window);
     XSync(display, False);
+    if (present) {
+        const std::optional<Stage> stage = Present(display, *window);
+        if (!stage) return std::nullopt;
+        placed = *stage;
+    } else {
+        const Origin o = ClientOrigin(display, *window);
+        placed = {o.x, o.y, 1};
+    }
+    const int x = placed.x;
+    const int y = placed.y;
+    const auto at = [&](const Box& b) { return OnStage(b, placed.scale, 0, 0); };
+    if (std::getenv("PELORIN_PROBE_DEBUG")) {
+        std::fprintf(stderr, "probe: window 0x%lx, client taken at %d,%d, scale %.3f\n", *window, x,
+                     y, static_cast<double>(placed.scale));
+    }
 
-    Grab cue(display, cueRows);
-    Grab answer(display, answerRows);
-    Grab pieBox(display, pie);
+    const Box startBox = at(start);
+    Grab cue(display, at(cueRows));
+    Grab answer(display, at(answerRows));
+    Grab pieBox(display, at(pie));
     Figures f;
     std::int32_t press = 0;
     for (int r = 0; r < rounds; ++r) {
-        const std::int64_t t0 =
-            Click(display, x + start.x + start.width / 2, y + start.y + start.height / 2);
+        const std::int64_t t0 = Click(display, x + startBox.x + startBox.width / 2,
+                                      y + startBox.y + startBox.height / 2);
         press = rounds::NextPress(press);
         const std::int64_t cueDue = t0 + cueDelayMs * msNs;
         const std::int64_t answerDue = cueDue + std::int64_t{rounds::RevealDelay(press)} * msNs;
@@ -230,18 +319,40 @@ bench::Result Versus(const std::string& figure, const std::vector<double>& ms,
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool present = argc > 1 && std::string(argv[1]) == "--present";
+    if (present) {
+        --argc;
+        ++argv;
+    }
     if (argc != 8) {
         std::fprintf(stderr,
-                     "usage: %s ROUNDS NAME TITLE COMMAND BASE_NAME BASE_TITLE BASE_COMMAND\n",
+                     "usage: %s [--present] ROUNDS NAME TITLE COMMAND BASE_NAME BASE_TITLE "
+                     "BASE_COMMAND\n",
                      argv[0]);
         return 2;
     }
     const int rounds = std::atoi(argv[1]);
     Display* display = OpenProbeDisplay();
     if (!display) return 1;
-    const std::optional<Figures> program = Play(display, rounds, argv[3], argv[4]);
-    const std::optional<Figures> base = Play(display, rounds, argv[6], argv[7]);
+    Stage programStage;
+    Stage baseStage;
+    const std::optional<Figures> program =
+        Play(display, rounds, argv[3], argv[4], present, programStage);
+    const std::optional<Figures> base = Play(display, rounds, argv[6], argv[7], present, baseStage);
     if (!program || !base) return 1;
+    if (present) {
+        // Like for like only if both put the stage at the same place and scale.
+        if (!(programStage == baseStage)) {
+            std::fprintf(stderr, "probe: the stages differ: %d,%d at %.3f against %d,%d at %.3f\n",
+                         programStage.x, programStage.y, static_cast<double>(programStage.scale),
+                         baseStage.x, baseStage.y, static_cast<double>(baseStage.scale));
+            return 1;
+        }
+        const int screen = DefaultScreen(display);
+        std::printf("presentation (%d × %d, scale %s)\n\n", DisplayWidth(display, screen),
+                    DisplayHeight(display, screen),
+                    bench::Fixed(static_cast<double>(programStage.scale), 2).c_str());
+    }
     const std::string name = argv[2];
     const std::string baseName = argv[5];
     const double period = frameMs;
