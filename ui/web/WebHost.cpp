@@ -82,9 +82,6 @@ void WebHost::Show() {
     // Opening the page shows the window and makes it the active one, as a desktop
     // shows and activates a program's window when it starts.
     form_->Activate();
-    // What assistive technology reads is put in the page now, so that its first layout
-    // falls while the pictures decode rather than in the first frame of the scene.
-    Describe();
     Rearm();
 }
 

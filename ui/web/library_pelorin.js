@@ -16,7 +16,6 @@ mergeInto(LibraryManager.library, {
     active: false,
     timer: 0,
     frameRequested: false,
-    frameHeld: false,  // a frame waits for the pictures (frame)
     pictures: null,   // Map: PNG address -> {key, bitmap}
     pending: 0,       // pictures being decoded
     shownResolve: null,
@@ -151,13 +150,6 @@ mergeInto(LibraryManager.library, {
     frame: function() {
       const P = Pelorin;
       if (!P.frameRequested) return;
-      // Until the window first stands whole, a frame waits for the pictures being
-      // decoded (`decoded` asks for it again): the first frame shown is the whole
-      // scene, as a desktop window's first paint is, and the stage is not painted twice.
-      if (P.shownResolve && P.pending > 0) {
-        P.frameHeld = true;
-        return;
-      }
       P.frameRequested = false;
       P.call('frame');
       if (P.shownResolve && P.pending === 0 && P.pictures.size > 0) {
@@ -194,11 +186,6 @@ mergeInto(LibraryManager.library, {
           .finally(() => {
             P.pending -= 1;
             P.call('repaint');
-            if (P.frameHeld && P.pending === 0) {
-              P.frameHeld = false;
-              P.frameRequested = false;
-              P.requestFrame();
-            }
           });
       return entry;
     },
@@ -312,9 +299,8 @@ mergeInto(LibraryManager.library, {
     });
 
     P.layout();
-    // The canvas's pixels are made and handed to the screen now, while the pictures
-    // decode, as the stage's own background that shows until then: the first frame of
-    // the scene only draws, a shorter task on a slow device.
+    // The canvas's pixels are made now, as the stage's own background that shows until
+    // the first frame: that frame only draws, a shorter task on a slow device.
     P.ctx.fillStyle = getComputedStyle(P.canvas).backgroundColor;
     P.ctx.fillRect(0, 0, P.canvas.width, P.canvas.height);
   },
