@@ -28,11 +28,14 @@ struct StrokeRectangle {
 };
 
 // A pie wedge as one closed polygon (centre, arc, centre), filled, then outlined.
+// `Backdrop` is as a picture's: the opaque colour under the whole of its painted bounds,
+// or claNull; over it a host may keep the wedge already drawn.
 struct WedgeShape {
     std::vector<PointF> Outline;
     TAlphaColor Fill = claWhite;
     TAlphaColor Stroke = claBlack;
     float Thickness = 1;
+    TAlphaColor Backdrop = claNull;
     friend bool operator==(const WedgeShape&, const WedgeShape&) = default;
 };
 

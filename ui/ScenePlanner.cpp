@@ -58,6 +58,8 @@ PaintPlan ScenePlanner::Plan(const TForm& form, const RectF& dirty,
     for (std::size_t i = 0; i < plan.Primitives.size(); ++i) {
         if (auto* picture = std::get_if<PictureDraw>(&plan.Primitives[i])) {
             picture->Backdrop = BackdropUnder(plan, i, picture->Box);
+        } else if (auto* wedge = std::get_if<WedgeShape>(&plan.Primitives[i])) {
+            wedge->Backdrop = BackdropUnder(plan, i, PaintedBounds(*wedge));
         }
     }
     return plan;

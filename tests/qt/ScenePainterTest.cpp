@@ -221,6 +221,59 @@ TEST_F(Scene, WedgeAnglesFillTheirQuadrants) {
     }
 }
 
+// A wedge kept drawn over the board's white puts on screen exactly what drawing it there
+// would: in the window, on a stage (1.5 times, moved off the screen's corner by whole
+// pixels), shrunk, for the pie full as at the answer and part way round; and again when
+// it comes back and is copied.
+TEST_F(Scene, WedgeKeptOverItsBackdropLooksDrawn) {
+    const auto render = [this](const ui::PaintPlan& plan, qreal scale, int originX) {
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.translate(originX, 0);
+        p.scale(scale, scale);
+        painter.Paint(p, plan);
+        p.end();
+        return image;
+    };
+    const auto withoutBackdrops = [](ui::PaintPlan plan) {
+        for (ui::Primitive& primitive : plan.Primitives) {
+            if (auto* wedge = std::get_if<ui::WedgeShape>(&primitive))
+                wedge->Backdrop = ui::claNull;
+        }
+        return plan;
+    };
+    struct Case {
+        qreal scale;
+        int originX;
+    };
+    const Case cases[] = {{1, 0}, {1.5, 210}, {1.5, 0}, {0.8, 3}, {2, 17}};
+    // The pie full as at the answer, and part way round.
+    for (const float end : {270.0F, 45.0F}) {
+        form->TimeLeftPie->SetStartAngle(-90);
+        form->TimeLeftPie->SetEndAngle(end);
+        // What the paint puts down up to the pie and the pie itself: the text drawn
+        // later has no part in the wedge's pixels.
+        ui::PaintPlan plan = Plan(1);
+        const auto at = std::find_if(plan.Primitives.begin(), plan.Primitives.end(),
+                                     [](const ui::Primitive& primitive) {
+                                         return std::holds_alternative<ui::WedgeShape>(primitive);
+                                     });
+        ASSERT_NE(at, plan.Primitives.end());
+        plan.Primitives.erase(std::next(at), plan.Primitives.end());
+        ASSERT_EQ(std::get<ui::WedgeShape>(plan.Primitives.back()).Backdrop, ui::claWhite)
+            << "the pie lies on the board";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "to " << end << " at x" << c.scale << " from " << c.originX);
+            const QImage drawn = render(withoutBackdrops(plan), c.scale, c.originX);
+            EXPECT_TRUE(render(plan, c.scale, c.originX) == drawn);
+            EXPECT_TRUE(render(plan, c.scale, c.originX) == drawn) << "copied again";
+        }
+        EXPECT_TRUE(YellowQuadrants(render(plan, 1, 0)).topRight) << "the wedge is drawn";
+    }
+}
+
 TEST_F(Scene, AnsweredRoundShowsTimeUpTheAnswerAndAFullPie) {
     form->btnStartClick(form->btnStart);
     AdvanceMs(1000 + 5750);

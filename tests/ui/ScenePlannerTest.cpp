@@ -377,6 +377,41 @@ void ExpectAt(ui::PointF p, ui::PointF q, const char* what) {
     EXPECT_NEAR(p.Y, q.Y, 0.01) << what;
 }
 
+// As a picture's: the board's colour under the pie's whole reach, or none once
+// something else reaches into it or nothing lies beneath.
+TEST_F(Wedge, BackdropIsTheFillUnderItsWholeReach) {
+    // A pie of the same design over a board laid first.
+    pie->SetVisible(false);
+    auto* board = form->Add<ui::TRectangle>("board");
+    board->SetStroke({ui::claBlack, 0});
+    pie = form->Add<ui::TPie>("over");
+    pie->SetBounds({800, 550, 125, 125});
+    pie->SetFill(ui::claYellow);
+    pie->SetStroke({ui::claSkyblue, 1});
+    struct Case {
+        const char* what;
+        RectF boardBox;
+        ui::TAlphaColor board;
+        ui::TAlphaColor expect;
+    };
+    const Case cases[] = {
+        {"on the board", {0, 0, 1000, 720}, ui::claWhite, ui::claWhite},
+        {"on a yellow board", {0, 0, 1000, 720}, ui::claYellow, ui::claYellow},
+        {"the board short of its rim", {0, 0, 1000, 674}, ui::claWhite, ui::claNull},
+        {"the board see-through", {0, 0, 1000, 720}, 0x80FFFFFF, ui::claNull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board->SetBounds(c.boardBox);
+        board->SetFill(c.board);
+        const auto wedges = Wedges(-90, 270);
+        ASSERT_EQ(wedges.size(), 1u);
+        EXPECT_EQ(wedges[0].Backdrop, c.expect);
+    }
+    board->SetVisible(false);
+    EXPECT_EQ(Wedges(-90, 0).front().Backdrop, ui::claNull) << "nothing beneath";
+}
+
 TEST_F(Wedge, NoSweepDrawsNothing) {
     EXPECT_TRUE(Wedges(-90, -90).empty());
     EXPECT_TRUE(Wedges(45, 45).empty());

@@ -9,7 +9,9 @@
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -92,6 +94,7 @@ void ScenePainter::Draw(QPainter& p, const StrokeRectangle& stroke) {
 }
 
 void ScenePainter::Draw(QPainter& p, const WedgeShape& wedge) {
+    if (DrawKept(p, wedge)) return;
     QPolygonF polygon;
     polygon.reserve(static_cast<qsizetype>(wedge.Outline.size()));
     for (const PointF& point : wedge.Outline) polygon.append(QPointF(point.X, point.Y));
@@ -102,6 +105,64 @@ void ScenePainter::Draw(QPainter& p, const WedgeShape& wedge) {
     }
     p.setBrush(ToQColor(wedge.Fill));
     p.drawPolygon(polygon);
+}
+
+std::size_t ScenePainter::WedgeHash::operator()(const WedgeKey& key) const {
+    // FNV-1a over the bits of every number: equal keys hash alike, and a collision only
+    // keeps a value where it need not be.
+    std::uint64_t hash = 14695981039346656037ULL;
+    auto mix = [&hash](std::uint64_t bits) {
+        for (int i = 0; i < 8; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xFFU)) * 1099511628211ULL;
+    };
+    for (const PointF& point : key.wedge.Outline) {
+        mix(std::bit_cast<std::uint32_t>(point.X));
+        mix(std::bit_cast<std::uint32_t>(point.Y));
+    }
+    mix(key.wedge.Fill);
+    mix(key.wedge.Stroke);
+    mix(std::bit_cast<std::uint32_t>(key.wedge.Thickness));
+    mix(key.wedge.Backdrop);
+    mix(std::bit_cast<std::uint64_t>(key.scale));
+    return static_cast<std::size_t>(hash);
+}
+
+bool ScenePainter::DrawKept(QPainter& p, const WedgeShape& wedge) {
+    // Only where the device's pixels are the painter's, moved by whole pixels and
+    // scaled alike both ways: there a copy lands exactly where the wedge would.
+    const QTransform& world = p.worldTransform();
+    if (wedge.Backdrop == claNull || !p.device() || p.device()->devicePixelRatioF() != 1 ||
+        world.type() > QTransform::TxScale || world.m11() != world.m22() ||
+        world.dx() != std::floor(world.dx()) || world.dy() != std::floor(world.dy())) {
+        return false;
+    }
+    const qreal scale = world.m11();
+    WedgeKey key{wedge, scale};
+    const DrawnWedge* drawn = wedges_.Find(key);
+    if (!drawn) {
+        const RectF reach = PaintedBounds(wedge);
+        // One more pixel all round for the antialiased rim.
+        const QRect device =
+            QRectF(reach.Left * scale, reach.Top * scale, reach.Width * scale, reach.Height * scale)
+                .toAlignedRect()
+                .adjusted(-1, -1, 1, 1);
+        if (device.isEmpty()) return true;
+        QImage image(device.size(), QImage::Format_RGB32);
+        image.fill(ToQColor(wedge.Backdrop));
+        QPainter on(&image);
+        SetHints(on);
+        on.translate(-device.x(), -device.y());
+        on.scale(scale, scale);
+        WedgeShape plain = wedge;
+        plain.Backdrop = claNull;
+        Draw(on, plain);
+        on.end();
+        drawn = &wedges_.Insert(std::move(key), {std::move(image), device.topLeft()});
+    }
+    p.save();
+    p.setWorldTransform(QTransform::fromTranslate(world.dx(), world.dy()));
+    p.drawImage(drawn->at, drawn->image);
+    p.restore();
+    return true;
 }
 
 QImage ScenePainter::Decode(const TPicture& picture) {

@@ -96,6 +96,24 @@ private:
         std::size_t operator()(const PanelKey& key) const;
     };
     RecurringCache<PanelKey, QImage, PanelHash> panels_{16};
+    // A wedge drawn once over its backdrop at a scale, on its own device pixels: the
+    // stroke of its outline costs more than the copy, and the pie's full circle comes
+    // back at every answer, a few hundred frames apart. Placed by whole device pixels,
+    // its pixels are those it would have drawn on the device over the same colour.
+    struct WedgeKey {
+        WedgeShape wedge;
+        qreal scale = 0;
+        friend bool operator==(const WedgeKey&, const WedgeKey&) = default;
+    };
+    struct WedgeHash {
+        std::size_t operator()(const WedgeKey& key) const;
+    };
+    struct DrawnWedge {
+        QImage image;
+        QPoint at;  // its top left, in device pixels from the painter's origin
+    };
+    [[nodiscard]] bool DrawKept(QPainter& p, const WedgeShape& wedge);
+    RecurringCache<WedgeKey, DrawnWedge, WedgeHash> wedges_{2, 2, 1024};
 };
 
 }  // namespace ui::qt
