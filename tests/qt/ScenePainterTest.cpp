@@ -247,7 +247,7 @@ TEST_F(Scene, WedgeKeptOverItsBackdropLooksDrawn) {
         qreal scale;
         int originX;
     };
-    const Case cases[] = {{1, 0}, {1.5, 210}, {1.5, 0}, {0.8, 3}, {2, 17}};
+    const Case cases[] = {{1, 0}, {1.5, 210}, {1.5, 0}, {0.8, 3}, {2, 17}, {0.965, 0}, {0.965, 5}};
     // The pie full as at the answer, and part way round.
     for (const float end : {270.0F, 45.0F}) {
         form->TimeLeftPie->SetStartAngle(-90);
@@ -267,7 +267,9 @@ TEST_F(Scene, WedgeKeptOverItsBackdropLooksDrawn) {
             SCOPED_TRACE(testing::Message()
                          << "to " << end << " at x" << c.scale << " from " << c.originX);
             const QImage drawn = render(withoutBackdrops(plan), c.scale, c.originX);
+            // Seen once it is drawn; seen again, kept and copied; then copied.
             EXPECT_TRUE(render(plan, c.scale, c.originX) == drawn);
+            EXPECT_TRUE(render(plan, c.scale, c.originX) == drawn) << "kept";
             EXPECT_TRUE(render(plan, c.scale, c.originX) == drawn) << "copied again";
         }
         EXPECT_TRUE(YellowQuadrants(render(plan, 1, 0)).topRight) << "the wedge is drawn";

@@ -128,17 +128,26 @@ std::size_t ScenePainter::WedgeHash::operator()(const WedgeKey& key) const {
 
 bool ScenePainter::DrawKept(QPainter& p, const WedgeShape& wedge) {
     // Only where the device's pixels are the painter's, moved by whole pixels and
-    // scaled alike both ways: there a copy lands exactly where the wedge would.
+    // scaled alike both ways by a scale of a few binary digits (1, 1.5, 2): there every
+    // point lands, exactly, a whole number of pixels from where the copy's drawing put
+    // it. At a window's fitted scale (0.965) the rounding differs with the place.
     const QTransform& world = p.worldTransform();
+    const qreal scale = world.m11();
+    const qreal steps = scale * 256;
     if (wedge.Backdrop == claNull || !p.device() || p.device()->devicePixelRatioF() != 1 ||
-        world.type() > QTransform::TxScale || world.m11() != world.m22() ||
+        world.type() > QTransform::TxScale || world.m22() != scale || steps != std::floor(steps) ||
         world.dx() != std::floor(world.dx()) || world.dy() != std::floor(world.dy())) {
         return false;
     }
-    const qreal scale = world.m11();
     WedgeKey key{wedge, scale};
-    const DrawnWedge* drawn = wedges_.Find(key);
+    DrawnWedge* drawn = wedges_.Find(key);
+    // A wedge seen for the first time is most likely one frame of the pie's sweep, never
+    // to come again: drawn as it is, only its key kept. Seen again, it is worth a copy.
     if (!drawn) {
+        wedges_.Insert(std::move(key), {});
+        return false;
+    }
+    if (drawn->image.isNull()) {
         const RectF reach = PaintedBounds(wedge);
         // One more pixel all round for the antialiased rim.
         const QRect device =
@@ -156,7 +165,7 @@ bool ScenePainter::DrawKept(QPainter& p, const WedgeShape& wedge) {
         plain.Backdrop = claNull;
         Draw(on, plain);
         on.end();
-        drawn = &wedges_.Insert(std::move(key), {std::move(image), device.topLeft()});
+        *drawn = {std::move(image), device.topLeft()};
     }
     p.save();
     p.setWorldTransform(QTransform::fromTranslate(world.dx(), world.dy()));

@@ -109,8 +109,8 @@ private:
         std::size_t operator()(const WedgeKey& key) const;
     };
     struct DrawnWedge {
-        QImage image;
-        QPoint at;  // its top left, in device pixels from the painter's origin
+        QImage image;  // none while the wedge has been seen only once
+        QPoint at;     // its top left, in device pixels from the painter's origin
     };
     [[nodiscard]] bool DrawKept(QPainter& p, const WedgeShape& wedge);
     RecurringCache<WedgeKey, DrawnWedge, WedgeHash> wedges_{2, 2, 1024};
