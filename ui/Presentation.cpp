@@ -28,6 +28,19 @@ PresentationStep PresentationKey(Key key, bool shift, bool presenting) {
     return PresentationStep::None;
 }
 
+void ApplyPresentationKey(Key key, bool shift, PresentationSurface& surface) {
+    switch (PresentationKey(key, shift, surface.Presenting())) {
+        case PresentationStep::Enter:
+            surface.EnterPresentation();
+            break;
+        case PresentationStep::Leave:
+            surface.LeavePresentation();
+            break;
+        case PresentationStep::None:
+            break;
+    }
+}
+
 bool IsPresentationKey(Key key) { return key == Key::F5 || key == Key::F11 || key == Key::Escape; }
 
 StagePlacement PlaceStage(int screenWidth, int screenHeight, float stageWidth, float stageHeight) {

@@ -15,6 +15,19 @@ enum class PresentationStep { None, Enter, Leave };
 // not, does nothing.
 [[nodiscard]] PresentationStep PresentationKey(Key key, bool shift, bool presenting);
 
+// A host's window as presentation sees it: whether its stage fills the screen, and the
+// way there and back, which only the host knows.
+class PresentationSurface {
+public:
+    virtual ~PresentationSurface() = default;
+    [[nodiscard]] virtual bool Presenting() const = 0;
+    virtual void EnterPresentation() = 0;
+    virtual void LeavePresentation() = 0;
+};
+
+// The step a press of the key gives, taken on `surface`: one call at most.
+void ApplyPresentationKey(Key key, bool shift, PresentationSurface& surface);
+
 // Whether the key belongs to presentation: the host alone hears it, never the window's
 // controls or its own key handler, whatever it does at the moment.
 [[nodiscard]] bool IsPresentationKey(Key key);

@@ -42,6 +42,22 @@ TEST(PlaceStage, TheLargestStageThatFitsInTheMiddle) {
     EXPECT_TRUE(ui::PlaceStage(0, 1080, 1000, 720).Stage.IsEmpty()) << "no screen, no stage";
 }
 
+// A host's window that only notes what it was asked to do.
+class NotedSurface final : public ui::PresentationSurface {
+public:
+    explicit NotedSurface(bool presenting) : presenting_(presenting) {}
+    [[nodiscard]] bool Presenting() const override { return presenting_; }
+    void EnterPresentation() override { ++entered; }
+    void LeavePresentation() override { ++left; }
+    int entered = 0;
+    int left = 0;
+
+private:
+    bool presenting_;
+};
+
+// Every host takes a key through the same table: the step it gives, on the host's own
+// window, once, and nothing else.
 TEST(PresentationKey, EntersLeavesOrNothing) {
     struct Case {
         const char* what;
@@ -72,6 +88,10 @@ TEST(PresentationKey, EntersLeavesOrNothing) {
         EXPECT_EQ(ui::IsPresentationKey(c.key),
                   c.key == Key::F5 || c.key == Key::F11 || c.key == Key::Escape)
             << c.what;
+        NotedSurface surface(c.presenting);
+        ui::ApplyPresentationKey(c.key, c.shift, surface);
+        EXPECT_EQ(surface.entered, c.step == PresentationStep::Enter ? 1 : 0) << c.what;
+        EXPECT_EQ(surface.left, c.step == PresentationStep::Leave ? 1 : 0) << c.what;
     }
 }
 

@@ -54,7 +54,9 @@ FormWindow::FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& pl
     // Qt's own pixels: Qt scales them to the screen's.
     presenter_.SetPixelsPerDp(1);
     resize(presenter_.BoardPixelsWide(), presenter_.BoardPixelsHigh());
-    form_.OnPresentationKey = [this](Key key, bool shift) { PresentationKey(key, shift); };
+    form_.OnPresentationKey = [this](Key key, bool shift) {
+        ApplyPresentationKey(key, shift, *this);
+    };
     accessibility_ = std::make_unique<FormAccessibility>(*this, form, presenter_);
     FormAccessibility::Install();
 }
@@ -210,19 +212,6 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     if (presenter_.OnStage()) PlaceStage();
     presenter_.ClientResized(width(), height());
     UpdateOuterWidth();
-}
-
-void FormWindow::PresentationKey(Key key, bool shift) {
-    switch (ui::PresentationKey(key, shift, Presenting())) {
-        case PresentationStep::Enter:
-            EnterPresentation();
-            break;
-        case PresentationStep::Leave:
-            LeavePresentation();
-            break;
-        case PresentationStep::None:
-            break;
-    }
 }
 
 void FormWindow::PlaceStage() {

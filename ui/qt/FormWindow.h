@@ -6,6 +6,7 @@
 
 #include "../Form.h"
 #include "../PaintObserver.h"
+#include "../Presentation.h"
 #include "../Presenter.h"
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
@@ -17,7 +18,7 @@ namespace ui::qt {
 
 // The top-level window that shows a form: paints the parts of its scene the presenter
 // hands it, and feeds the form pointer input and activations.
-class FormWindow final : public QWidget, private PaintSurface {
+class FormWindow final : public QWidget, private PaintSurface, private PresentationSurface {
 public:
     FormWindow(TForm& form, const Scheduler& scheduler, ScenePlanner& planner,
                ScenePainter& painter, PaintObserver* observer = nullptr);
@@ -41,9 +42,9 @@ public:
     void SetRepeatsArePresses(bool on) { repeatsArePresses_ = on; }
     // Presentation: the whole stage on the whole of the window's screen, frameless, and
     // back to the window as it was.
-    void EnterPresentation();
-    void LeavePresentation();
-    [[nodiscard]] bool Presenting() const { return presenter_.OnStage(); }
+    void EnterPresentation() override;
+    void LeavePresentation() override;
+    [[nodiscard]] bool Presenting() const override { return presenter_.OnStage(); }
     // What assistive technology is told of the window; nothing once it is going.
     [[nodiscard]] FormAccessibility* Accessibility() const { return accessibility_.get(); }
 
@@ -75,7 +76,6 @@ private:
     // The window has the keyboard focus now, or has lost it.
     void FocusGained();
     void FocusLost();
-    void PresentationKey(Key key, bool shift);
     // The stage placed on the window as it stands now, on stage.
     void PlaceStage();
 

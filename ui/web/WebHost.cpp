@@ -65,25 +65,20 @@ void WebHost::Show() {
                                     picture.Box.Height);
         }
     }
-    // The page already fills the browser's window with the stage: presentation is its
-    // full screen, which the page reports back as one activation.
-    form_->OnPresentationKey = [](Key key, bool shift) {
-        switch (PresentationKey(key, shift, pelorin_page_presenting() != 0)) {
-            case PresentationStep::Enter:
-                pelorin_page_present(1);
-                break;
-            case PresentationStep::Leave:
-                pelorin_page_present(0);
-                break;
-            case PresentationStep::None:
-                break;
-        }
+    form_->OnPresentationKey = [this](Key key, bool shift) {
+        ApplyPresentationKey(key, shift, *this);
     };
     // Opening the page shows the window and makes it the active one, as a desktop
     // shows and activates a program's window when it starts.
     form_->Activate();
     Rearm();
 }
+
+bool WebHost::Presenting() const { return pelorin_page_presenting() != 0; }
+
+void WebHost::EnterPresentation() { pelorin_page_present(1); }
+
+void WebHost::LeavePresentation() { pelorin_page_present(0); }
 
 void WebHost::PostPresent() { pelorin_page_request_frame(); }
 

@@ -7,6 +7,7 @@
 #include "../Form.h"
 #include "../Host.h"
 #include "../PlatformMetrics.h"
+#include "../Presentation.h"
 #include "../Presenter.h"
 #include "../ScenePlanner.h"
 #include "../TextLayout.h"
@@ -37,7 +38,10 @@ private:
 // the page's timers, animation frames and events drive the scheduler. The browser
 // keeps the event loop: Run shows the window and hands control back to the page,
 // leaving everything the program made alive.
-class WebHost final : public Host, private PaintSurface, private Alarm {
+class WebHost final : public Host,
+                      private PaintSurface,
+                      private Alarm,
+                      private PresentationSurface {
 public:
     WebHost();
     ~WebHost() override;
@@ -77,6 +81,11 @@ private:
     void PaintFrame(const ui::Frame& frame) override;
     void Arm(Nanos delay) override;
     void Disarm() override;
+    // The page already fills the browser's window with the stage: presentation is its
+    // full screen, which the page reports back as one activation.
+    [[nodiscard]] bool Presenting() const override;
+    void EnterPresentation() override;
+    void LeavePresentation() override;
     // After every call from the page: the wake-up on the next deadline.
     void Rearm();
     // The page's DOM told what the window now shows, when that changed.

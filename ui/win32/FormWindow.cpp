@@ -88,7 +88,9 @@ FormWindow::FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner,
       presenter_(form, scheduler, planner, *this, observer, false),
       accessibility_(form, presenter_),
       modalWake_(scheduler, static_cast<Alarm&>(*this)) {
-    form_.OnPresentationKey = [this](Key key, bool shift) { PresentationKey(key, shift); };
+    form_.OnPresentationKey = [this](Key key, bool shift) {
+        ApplyPresentationKey(key, shift, *this);
+    };
 }
 
 FormWindow::~FormWindow() {
@@ -545,20 +547,7 @@ void FormWindow::Refit() {
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-void FormWindow::PresentationKey(Key key, bool shift) {
-    switch (ui::PresentationKey(key, shift, presenter_.OnStage())) {
-        case PresentationStep::Enter:
-            BeginPresentation();
-            break;
-        case PresentationStep::Leave:
-            EndPresentation();
-            break;
-        case PresentationStep::None:
-            break;
-    }
-}
-
-void FormWindow::BeginPresentation() {
+void FormWindow::EnterPresentation() {
     if (!window_ || presenter_.OnStage()) return;
     windowPlacement_ = WINDOWPLACEMENT{};
     windowPlacement_.length = sizeof windowPlacement_;
@@ -592,7 +581,7 @@ void FormWindow::CoverMonitor() {
                  screen.bottom - screen.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
-void FormWindow::EndPresentation() {
+void FormWindow::LeavePresentation() {
     if (!window_ || !presenter_.OnStage()) return;
     switching_ = true;
     presenter_.EndStage();

@@ -6,6 +6,7 @@
 
 #include "../Form.h"
 #include "../PaintObserver.h"
+#include "../Presentation.h"
 #include "../Presenter.h"
 #include "../ScenePlanner.h"
 #include "../Scheduler.h"
@@ -23,7 +24,7 @@ namespace ui::win32 {
 // form pointer input and activations. Where the framed window would not fit its
 // monitor's work area at that DPI, the whole scene is drawn smaller, by the largest
 // factor that lets it fit; the form still sees every length in DP.
-class FormWindow final : private PaintSurface, private Alarm {
+class FormWindow final : private PaintSurface, private Alarm, private PresentationSurface {
 public:
     FormWindow(TForm& form, Scheduler& scheduler, ScenePlanner& planner, ScenePainter& painter,
                const DpiApi& dpi, PaintObserver* observer = nullptr);
@@ -85,12 +86,11 @@ private:
     // The DPI the scene is drawn at, for what the system draws in it.
     [[nodiscard]] UINT SceneDpi() const;
 
-    // A presentation key the form passed on: the step the layer's table gives it.
-    void PresentationKey(Key key, bool shift);
     // Presentation on the whole monitor: the frame goes, the window covers the monitor
     // the stage is shown on, and it comes back as it was, placement, style and board.
-    void BeginPresentation();
-    void EndPresentation();
+    [[nodiscard]] bool Presenting() const override { return presenter_.OnStage(); }
+    void EnterPresentation() override;
+    void LeavePresentation() override;
     // Covers the monitor the window is on, all of it, not only its work area.
     void CoverMonitor();
     [[nodiscard]] bool CoversMonitor() const;
