@@ -275,7 +275,7 @@ web: web-deps
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Served as a school's server should serve it (scripts/serve-web.mjs, with Node.js): the
-# types, the compressed forms, the caching the README names.
+# types, the compressed forms, the caching docs/deploying.md names.
 serve-web: web
 	$(call install_missing,nodejs)
 	node scripts/serve-web.mjs $(WEB_BUILD)/site --port=$(WEB_PORT)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Proves that the committed tree works for someone who has only just cloned it:
-# `make test` on RUNS fresh clones in a row, then every other command the README shows,
-# once, in one more fresh clone. A run that fails keeps its clone for a look; the
-# others are removed as they finish. Prints one line per step and a closing count.
+# `make test` on RUNS fresh clones in a row, then every other command the README and
+# docs/ show, once, in one more fresh clone. A run that fails keeps its clone for a
+# look; the others are removed as they finish. Prints one line per step and a closing
+# count.
 #
 #   scripts/fresh-clone-check.sh [-n RUNS] [--tests-only | --commands-only] [--ccache] [-o DIR]
 #

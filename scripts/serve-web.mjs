@@ -1,7 +1,8 @@
-// The page's site served as a school's static server should serve it (README, "The
-// game in a browser"): the right types, the compressed forms the build wrote beside
-// each file (.br, .gz) chosen by the browser's Accept-Encoding, and caching by name:
-// a file named by its contents for a year, everything else checked on every visit.
+// The page's site served as a school's static server should serve it
+// (docs/deploying.md, "The game in a browser"): the right types, the compressed forms
+// the build wrote beside each file (.br, .gz) chosen by the browser's Accept-Encoding,
+// and caching by name: a file named by its contents for a year, everything else
+// checked on every visit.
 // `make serve-web` runs it; the browser tests serve their sites through it too.
 //   node scripts/serve-web.mjs SITE [--port=8000] [--host=127.0.0.1]
 // Only files inside SITE are served: no address reaches outside it, by `..`, an encoded
