@@ -8,7 +8,7 @@
 # windows  the Windows program under Wine, during its cue: docs/windows-cue.png
 # browser  the web page in headless Chromium, during its cue: docs/browser-cue.png
 # Each part builds its program first. PELORIN_SHOT_DISPLAY picks the X display (a free
-# one at random by default).
+# one at random by default); WIN_BUILD the Windows program's tree (build-win).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 parts=("$@")
@@ -161,15 +161,24 @@ desktop() {
 }
 
 windows() {
-    make --no-print-directory windows
+    local win_build="${WIN_BUILD:-build-win}"
+    make --no-print-directory windows WIN_BUILD="$win_build"
     need xvfb openbox xdotool imagemagick x11-utils wine wine64 fonts-wine fonts-arphic-ukai fonts-liberation2
-    # A prefix of its own, made once, with the faces the program asks Wine for.
-    wine_prefix="$PWD/build-win/round-pictures/prefix"
+    # A prefix of its own, made once, with the faces the program asks Wine for, and the
+    # keyboard cues off as Windows ships them (Wine's own mask has them on, and the
+    # button would show its focus rectangle before any key was pressed): the window as
+    # the tests see it. A prefix made another way is made again.
+    local recipe="faces, keyboard cues off"
+    wine_prefix="$(realpath -m "$win_build")/round-pictures/prefix"
     export WINEPREFIX="$wine_prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    if [ ! -e "$wine_prefix/.ready" ]; then
+    if [ "$(cat "$wine_prefix/.ready" 2>/dev/null)" != "$recipe" ]; then
         rm -rf "$wine_prefix"
         mkdir -p "$(dirname "$wine_prefix")"
         DISPLAY='' wineboot -i >/dev/null 2>&1
+        DISPLAY='' wineserver -w
+        # Wine's mask without the cues' bit, as tests/window/Launcher.cpp sets it.
+        DISPLAY='' wine reg add 'HKEY_CURRENT_USER\Control Panel\Desktop' /v UserPreferencesMask \
+            /t REG_BINARY /d 1000028012000000 /f >/dev/null 2>&1
         DISPLAY='' wineserver -w
         local fonts="$wine_prefix/drive_c/windows/Fonts"
         mkdir -p "$fonts"
@@ -177,10 +186,10 @@ windows() {
             /usr/share/fonts/truetype/arphic /usr/share/fonts/truetype/liberation2; do
             [ -d "$d" ] && find "$d" -maxdepth 1 -iregex '.*\.\(ttf\|ttc\|fon\|otf\)' -exec cp {} "$fonts"/ \;
         done
-        touch "$wine_prefix/.ready"
+        echo "$recipe" >"$wine_prefix/.ready"
     fi
     start_x
-    wine build-win/prj_Pelorin.exe >/dev/null 2>&1 &
+    wine "$win_build/prj_Pelorin.exe" >/dev/null 2>&1 &
     pids+=($!)
     local window; window="$(find_window)"
     sleep 2
