@@ -174,6 +174,21 @@ const pageTests = {
         checkStartScene(s, `${width} x ${height}`);
       });
     }
+
+    // Where the page may not start a worker, it decodes its pictures itself: the same
+    // scene, and nothing said about it.
+    const bare = await browser.newPage();
+    await bare.evaluateOnNewDocument(() => {
+      window.workersRefused = 0;
+      window.Worker = function() {
+        ++window.workersRefused;
+        throw new DOMException('no workers here', 'SecurityError');
+      };
+    });
+    const bareErrors = await open(bare, url);
+    assert.ok(await bare.evaluate(() => window.workersRefused) > 0, 'the page asked for a worker');
+    checkStartScene(await shot(bare, artifacts, 'start-scene-no-worker'), 'no worker');
+    assert.deepEqual([...bareErrors], [], 'errors on the page without a worker');
   },
 
   // A cue repaints its label and the pie, a step of the countdown the pie alone: what

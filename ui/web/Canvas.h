@@ -14,6 +14,11 @@ extern "C" {
 // title, and starts passing the page's events to the pelorin_web_* entry points.
 void pelorin_page_start(float width, float height, const char* caption);
 
+// The canvas's pixels per DP that a stage for a window of this client size would have
+// in the page as it is now; the pictures prepared before the stage is made are decoded
+// at it.
+double pelorin_page_scale(float width, float height);
+
 // The one wake-up: after `delayMs` on a timer, or at the next animation frame (after
 // `delayMs` on a timer while the page is hidden and gets no frames).
 void pelorin_page_arm_timeout(double delayMs);
@@ -21,7 +26,9 @@ void pelorin_page_arm_frame(double delayMs);
 void pelorin_page_disarm();
 // A paint at the next animation frame.
 void pelorin_page_request_frame();
-// pelorin_web_show called in a task of the page's after this one.
+// pelorin_web_prepare called in a task of the page's after this one, and
+// pelorin_web_show in another once the pictures it began have decoded (or a moment
+// after, at most).
 void pelorin_page_show_soon();
 // Whether the page is the active window now: shown, and the browser's focus in it.
 int pelorin_page_active();

@@ -20,9 +20,10 @@ LineMetrics FontResolver::Line(const FontFace& font) {
     if (added) {
         float out[3] = {0, 0, 0};
         // The canvas gives a line the ascent and descent of the font's first face
-        // whatever the sample holds: one of Latin letters spares the browser finding a
-        // face for a character the first one lacks, a slow first use on a slow device.
-        pelorin_text_line(font.Face.c_str(), font.Size, "Mg", out);
+        // whatever the sample holds: an empty one spares the browser shaping glyphs,
+        // and finding a face for a character the first one lacks, at a size it has not
+        // drawn yet, a slow first use on a slow device.
+        pelorin_text_line(font.Face.c_str(), font.Size, "", out);
         at->second = {out[0], out[1], out[2]};
     }
     return at->second;

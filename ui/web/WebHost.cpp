@@ -41,11 +41,20 @@ int WebHost::Run(TForm& mainForm, Scheduler& scheduler) {
     form_ = &mainForm;
     scheduler_ = &scheduler;
     // Making the window measured every text it shows, a long task on a slow device:
-    // the stage is made in a task of its own, and the page draws and answers between.
+    // the pictures are prepared in a task of their own and the stage is made in the
+    // next, and the page draws and answers between.
     pelorin_page_show_soon();
     // The objects of main() stay where they are: the stack is not unwound.
     emscripten_exit_with_live_runtime();
     return 0;
+}
+
+void WebHost::Prepare() {
+    // Decoded off the main thread while the stage is made and first painted, the
+    // pictures can be in the first frame; begun only then, they came a frame or two
+    // after it on a slow device.
+    PreparePictures(
+        static_cast<float>(pelorin_page_scale(form_->ClientWidth(), form_->ClientHeight())));
 }
 
 void WebHost::Show() {
@@ -57,14 +66,8 @@ void WebHost::Show() {
     form_->SetOuterWidth(static_cast<int>(std::lround(form_->ClientWidth())));
     // Lays the stage out, which tells the scale (Layout).
     pelorin_page_start(form_->ClientWidth(), form_->ClientHeight(), form_->Caption().c_str());
-    // The pictures are decoded while the first frame is painted rather than after it.
-    for (const PictureDraw& picture : ScenePlanner::PlanPictures(
-             *form_, {0, 0, form_->ClientWidth(), form_->ClientHeight()}, presenter_->Scale())) {
-        if (picture.Picture) {
-            pelorin_picture_prepare(picture.Picture->Data, picture.Picture->Size, picture.Box.Width,
-                                    picture.Box.Height);
-        }
-    }
+    // Those begun before at another scale or size are begun again as the stage has them.
+    PreparePictures(presenter_->Scale());
     form_->OnPresentationKey = [this](Key key, bool shift) {
         ApplyPresentationKey(key, shift, *this);
     };
@@ -79,6 +82,16 @@ bool WebHost::Presenting() const { return pelorin_page_presenting() != 0; }
 void WebHost::EnterPresentation() { pelorin_page_present(1); }
 
 void WebHost::LeavePresentation() { pelorin_page_present(0); }
+
+void WebHost::PreparePictures(float scale) {
+    for (const PictureDraw& picture : ScenePlanner::PlanPictures(
+             *form_, {0, 0, form_->ClientWidth(), form_->ClientHeight()}, scale)) {
+        if (picture.Picture) {
+            pelorin_picture_prepare(picture.Picture->Data, picture.Picture->Size, picture.Box.Width,
+                                    picture.Box.Height);
+        }
+    }
+}
 
 void WebHost::PostPresent() { pelorin_page_request_frame(); }
 
@@ -249,6 +262,10 @@ EMSCRIPTEN_KEEPALIVE void pelorin_web_activation(int active) {
 
 EMSCRIPTEN_KEEPALIVE void pelorin_web_wake() {
     if (auto* host = ui::web::WebHost::Current()) host->Woken();
+}
+
+EMSCRIPTEN_KEEPALIVE void pelorin_web_prepare() {
+    if (auto* host = ui::web::WebHost::Current()) host->Prepare();
 }
 
 EMSCRIPTEN_KEEPALIVE void pelorin_web_show() {

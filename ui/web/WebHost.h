@@ -73,7 +73,9 @@ public:
     void PressAccessible(std::uintptr_t key);
     // The browser's focus came to the DOM button, by Tab or an assistive tool.
     void FocusArrived();
-    // The stage made and the window shown, once the program has started.
+    // The window's pictures begun to decode, once the program has started.
+    void Prepare();
+    // The stage made and the window shown, after that.
     void Show();
 
 private:
@@ -86,6 +88,8 @@ private:
     [[nodiscard]] bool Presenting() const override;
     void EnterPresentation() override;
     void LeavePresentation() override;
+    // The decoding of the window's pictures begun for the canvas's pixels at `scale`.
+    void PreparePictures(float scale);
     // After every call from the page: the wake-up on the next deadline.
     void Rearm();
     // The page's DOM told what the window now shows, when that changed.

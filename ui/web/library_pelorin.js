@@ -42,6 +42,7 @@ mergeInto(LibraryManager.library, {
       // two shorter tasks instead of one.
       Module['noInitialRun'] = true;
       Module['onRuntimeInitialized'] = () => P.nextTask().then(() => callMain());
+      P.nextTask().then(P.decoder);
     },
 
     // The next task, after whatever else the page has to do.
@@ -114,19 +115,27 @@ mergeInto(LibraryManager.library, {
     layout: function() {
       const P = Pelorin;
       const dpr = window.devicePixelRatio || 1;
+      const fit = P.fit(P.design);
+      if (P.canvas.width !== fit.w || P.canvas.height !== fit.h) {
+        P.canvas.width = fit.w;
+        P.canvas.height = fit.h;
+      }
+      P.canvas.style.width = (fit.w / dpr) + 'px';
+      P.canvas.style.height = (fit.h / dpr) + 'px';
+      P.k = fit.k;
+      P.call('layout', P.k);
+    },
+
+    // The canvas's pixels for a stage of `design` DP in the viewport as it is now, and
+    // its device pixels per DP.
+    fit: function(design) {
+      const dpr = window.devicePixelRatio || 1;
       const vw = document.documentElement.clientWidth;
       const vh = document.documentElement.clientHeight;
-      const k = Math.min(vw * dpr / P.design.width, vh * dpr / P.design.height);
-      const w = Math.max(1, Math.floor(P.design.width * k + 1e-6));
-      const h = Math.max(1, Math.floor(P.design.height * k + 1e-6));
-      if (P.canvas.width !== w || P.canvas.height !== h) {
-        P.canvas.width = w;
-        P.canvas.height = h;
-      }
-      P.canvas.style.width = (w / dpr) + 'px';
-      P.canvas.style.height = (h / dpr) + 'px';
-      P.k = w / P.design.width;
-      P.call('layout', P.k);
+      const k = Math.min(vw * dpr / design.width, vh * dpr / design.height);
+      const w = Math.max(1, Math.floor(design.width * k + 1e-6));
+      const h = Math.max(1, Math.floor(design.height * k + 1e-6));
+      return {w: w, h: h, k: w / design.width};
     },
 
     // Where a pointer event falls on the stage, in the canvas's pixels.
@@ -171,11 +180,7 @@ mergeInto(LibraryManager.library, {
       if (entry.key === key || entry.wanted === key) return entry;
       entry.wanted = key;
       P.pending += 1;
-      const bytes = HEAPU8.slice(png, png + size);
-      // Begun in a task of its own: its first call is slow to set up.
-      P.nextTask()
-          .then(() => createImageBitmap(new Blob([bytes], {type: 'image/png'}),
-                                        {resizeWidth: w, resizeHeight: h, resizeQuality: 'high'}))
+      P.decode(HEAPU8.slice(png, png + size), w, h)
           .then((bitmap) => {
             if (entry.wanted !== key) return;
             entry.key = key;
@@ -186,8 +191,85 @@ mergeInto(LibraryManager.library, {
           .finally(() => {
             P.pending -= 1;
             P.call('repaint');
+            if (P.pending === 0 && P.idle) P.idle.splice(0).forEach((resolve) => resolve());
           });
       return entry;
+    },
+
+    // Once no picture is being decoded, or after `limitMs` at most.
+    decodingDone: function(limitMs) {
+      const P = Pelorin;
+      if (P.pending === 0) return Promise.resolve();
+      if (!P.idle) P.idle = [];
+      return new Promise((resolve) => {
+        P.idle.push(resolve);
+        setTimeout(resolve, limitMs);
+      });
+    },
+    idle: null,       // what waits for the pictures' decoding to end
+
+    // A PNG decoded to `w` x `h` pixels, with the browser's best filter. Reading a
+    // blob takes tasks of the thread that asked, which on a slow device wait behind
+    // making the stage and painting its first frame: a worker of the page's own reads
+    // and decodes it, and the page takes one message with the bitmap.
+    decode: function(bytes, w, h) {
+      const P = Pelorin;
+      const worker = P.decoder();
+      if (!worker) return P.decodeHere(bytes, w, h);
+      if (!P.decodes) P.decodes = {last: 0, waiting: new Map()};
+      const id = ++P.decodes.last;
+      const done = new Promise((resolve, reject) => {
+        P.decodes.waiting.set(id, {resolve: resolve, reject: reject, bytes: bytes, w: w, h: h});
+      });
+      worker.postMessage({id: id, bytes: bytes, w: w, h: h});
+      return done;
+    },
+    decodes: null,    // {last: id, waiting: Map id -> the decoding the worker was given}
+
+    decodeHere: function(bytes, w, h) {
+      // Begun in a task of its own: its first call is slow to set up.
+      return Pelorin.nextTask().then(() => createImageBitmap(
+          new Blob([bytes], {type: 'image/png'}),
+          {resizeWidth: w, resizeHeight: h, resizeQuality: 'high'}));
+    },
+
+    // The decoding worker, made once, while the page loads; none where the page may not
+    // start one, or once it failed to run: then the page decodes its pictures itself.
+    worker: undefined,
+    decoder: function() {
+      const P = Pelorin;
+      if (P.worker !== undefined) return P.worker;
+      const code = [
+        'onmessage = (e) => {',
+        '  const m = e.data;',
+        '  createImageBitmap(new Blob([m.bytes], {type: "image/png"}),',
+        '                    {resizeWidth: m.w, resizeHeight: m.h, resizeQuality: "high"})',
+        '      .then((bitmap) => postMessage({id: m.id, bitmap: bitmap}, [bitmap]),',
+        '            (error) => postMessage({id: m.id, error: String(error)}));',
+        '};',
+      ].join('\n');
+      try {
+        P.worker = new Worker(URL.createObjectURL(new Blob([code], {type: 'text/javascript'})));
+      } catch (e) {
+        P.worker = null;
+        return null;
+      }
+      P.worker.onmessage = (e) => {
+        const m = e.data;
+        const waiting = P.decodes.waiting.get(m.id);
+        P.decodes.waiting.delete(m.id);
+        if (m.bitmap) waiting.resolve(m.bitmap); else waiting.reject(new Error(m.error));
+      };
+      P.worker.onerror = (e) => {
+        e.preventDefault();
+        P.worker = null;
+        if (!P.decodes) return;
+        for (const waiting of P.decodes.waiting.values()) {
+          waiting.resolve(P.decodeHere(waiting.bytes, waiting.w, waiting.h));
+        }
+        P.decodes.waiting.clear();
+      };
+      return P.worker;
     },
 
     // `delayMs`: when a hidden page, which gets no animation frames, is to have it.
@@ -223,6 +305,16 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Before the stage is made: its pictures are decoded at the scale it will have, while
+  // the program makes it, rather than once it is there.
+  pelorin_page_scale__deps: ['$Pelorin'],
+  pelorin_page_scale: function(width, height) {
+    const P = Pelorin;
+    if (!P.pictures) P.pictures = new Map();
+    P.k = P.fit({width: width, height: height}).k;
+    return P.k;
+  },
+
   pelorin_page_start__deps: ['$Pelorin'],
   pelorin_page_start: function(width, height, caption) {
     const P = Pelorin;
@@ -231,7 +323,7 @@ mergeInto(LibraryManager.library, {
     P.canvas = document.getElementById('stage');
     P.ctx = P.canvas.getContext('2d', {alpha: false});
     P.active = true;
-    P.pictures = new Map();
+    if (!P.pictures) P.pictures = new Map();
     window.pelorin.shown = new Promise((resolve) => { P.shownResolve = resolve; });
 
     window.addEventListener('resize', P.layout);
@@ -331,8 +423,17 @@ mergeInto(LibraryManager.library, {
 
   // Emscripten's own async call would bring its whole browser library into the
   // program's script, two fifths of it, to be fetched and compiled before the game starts.
+  // The stage waits for the pictures, which a worker decodes meanwhile: its first frame
+  // is then the whole scene rather than one without them and another with them.
   pelorin_page_show_soon__deps: ['$Pelorin'],
-  pelorin_page_show_soon: function() { Pelorin.nextTask().then(() => Pelorin.call('show')); },
+  pelorin_page_show_soon: function() {
+    const P = Pelorin;
+    P.nextTask()
+        .then(() => P.call('prepare'))
+        .then(() => P.decodingDone(200))
+        .then(P.nextTask)
+        .then(() => P.call('show'));
+  },
 
   // Presentation is the page's full screen, the stage on the whole of it.
   pelorin_page_presenting: function() { return document.fullscreenElement ? 1 : 0; },
@@ -373,17 +474,19 @@ mergeInto(LibraryManager.library, {
     const sample = UTF8ToString(samplePtr);
     if (!face || !P.has(face, sample)) return 0;
     const ctx = P.measurer();
+    // The characters not asked about before, each measured behind one generic face and
+    // then behind the other: the canvas takes a new font for each change of it.
+    const asked = [...new Set(sample)].filter((c) => !P.drawsItself.has(face + '\n' + c));
+    if (asked.length > 0) {
+      ctx.font = '72px "' + face + '", monospace';
+      const behindMonospace = asked.map((c) => ctx.measureText(c).width);
+      ctx.font = '72px "' + face + '", serif';
+      asked.forEach((c, i) => {
+        P.drawsItself.set(face + '\n' + c, ctx.measureText(c).width === behindMonospace[i]);
+      });
+    }
     for (const c of sample) {
-      const key = face + '\n' + c;
-      let itself = P.drawsItself.get(key);
-      if (itself === undefined) {
-        ctx.font = '72px "' + face + '", monospace';
-        const a = ctx.measureText(c).width;
-        ctx.font = '72px "' + face + '", serif';
-        itself = ctx.measureText(c).width === a;
-        P.drawsItself.set(key, itself);
-      }
-      if (!itself) return 0;
+      if (!P.drawsItself.get(face + '\n' + c)) return 0;
     }
     return 1;
   },
