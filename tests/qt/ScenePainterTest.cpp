@@ -276,6 +276,41 @@ TEST_F(Scene, WedgeKeptOverItsBackdropLooksDrawn) {
     }
 }
 
+// "Time Up" on a projector's stage, too large for the raster engine's own glyph cache,
+// is kept drawn and copied when it comes back over the full pie: what reaches the
+// screen is what drawing it there puts, at every scale and place.
+TEST_F(Scene, LargeLineKeptLooksDrawn) {
+    form->btnStartClick(form->btnStart);
+    AdvanceMs(1000 + 5750);
+    const ui::PaintPlan plan = Plan(1);
+    const auto render = [this, &plan](qreal scale, int originX) {
+        QImage image(3840, 2160, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.translate(originX, 0);
+        p.scale(scale, scale);
+        painter.Paint(p, plan);
+        p.end();
+        return image;
+    };
+    struct Case {
+        qreal scale;
+        int originX;
+    };
+    for (const Case c : {Case{1.5, 210}, Case{1.5, 0}, Case{2, 17}, Case{3, 420}, Case{1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "at x" << c.scale << " from " << c.originX);
+        const QImage drawn = render(c.scale, c.originX);
+        const auto s = static_cast<float>(c.scale);
+        EXPECT_GT(
+            CountNear(drawn, {752 * s + static_cast<float>(c.originX), 591 * s, 225 * s, 56 * s},
+                      red, 30),
+            200)
+            << "Time Up is drawn";
+        EXPECT_TRUE(render(c.scale, c.originX) == drawn) << "kept";
+        EXPECT_TRUE(render(c.scale, c.originX) == drawn) << "copied again";
+    }
+}
+
 TEST_F(Scene, AnsweredRoundShowsTimeUpTheAnswerAndAFullPie) {
     form->btnStartClick(form->btnStart);
     AdvanceMs(1000 + 5750);

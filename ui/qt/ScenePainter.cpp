@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -126,7 +127,21 @@ std::size_t ScenePainter::WedgeHash::operator()(const WedgeKey& key) const {
     return static_cast<std::size_t>(hash);
 }
 
-bool ScenePainter::DrawKept(QPainter& p, const WedgeShape& wedge) {
+std::size_t ScenePainter::LineHash::operator()(const LineKey& key) const {
+    std::size_t hash = std::hash<std::string>{}(key.line.Text);
+    const auto mix = [&hash](std::size_t value) {
+        hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6U) + (hash >> 2U);
+    };
+    mix(std::hash<std::string>{}(key.line.Font.Face));
+    mix(std::hash<float>{}(key.line.Font.Size));
+    mix(std::hash<float>{}(key.line.Box.Left));
+    mix(std::hash<float>{}(key.line.Baseline));
+    mix(key.line.Color);
+    mix(std::hash<qreal>{}(key.scale));
+    return hash;
+}
+
+qreal ScenePainter::KeepingScale(const QPainter& p) {
     // Only where the device's pixels are the painter's, moved by whole pixels and
     // scaled alike both ways by a scale of a few binary digits (1, 1.5, 2): there every
     // point lands, exactly, a whole number of pixels from where the copy's drawing put
@@ -134,43 +149,82 @@ bool ScenePainter::DrawKept(QPainter& p, const WedgeShape& wedge) {
     const QTransform& world = p.worldTransform();
     const qreal scale = world.m11();
     const qreal steps = scale * 256;
-    if (wedge.Backdrop == claNull || !p.device() || p.device()->devicePixelRatioF() != 1 ||
-        world.type() > QTransform::TxScale || world.m22() != scale || steps != std::floor(steps) ||
+    if (!p.device() || p.device()->devicePixelRatioF() != 1 || world.type() > QTransform::TxScale ||
+        world.m22() != scale || steps != std::floor(steps) ||
         world.dx() != std::floor(world.dx()) || world.dy() != std::floor(world.dy())) {
-        return false;
+        return 0;
     }
-    WedgeKey key{wedge, scale};
-    DrawnWedge* drawn = wedges_.Find(key);
-    // A wedge seen for the first time is most likely one frame of the pie's sweep, never
-    // to come again: drawn as it is, only its key kept. Seen again, it is worth a copy.
-    if (!drawn) {
-        wedges_.Insert(std::move(key), {});
-        return false;
-    }
-    if (drawn->image.isNull()) {
-        const RectF reach = PaintedBounds(wedge);
-        // One more pixel all round for the antialiased rim.
-        const QRect device =
-            QRectF(reach.Left * scale, reach.Top * scale, reach.Width * scale, reach.Height * scale)
-                .toAlignedRect()
-                .adjusted(-1, -1, 1, 1);
-        if (device.isEmpty()) return true;
-        QImage image(device.size(), QImage::Format_RGB32);
-        image.fill(ToQColor(wedge.Backdrop));
-        QPainter on(&image);
-        SetHints(on);
-        on.translate(-device.x(), -device.y());
-        on.scale(scale, scale);
-        WedgeShape plain = wedge;
-        plain.Backdrop = claNull;
-        Draw(on, plain);
-        on.end();
-        *drawn = {std::move(image), device.topLeft()};
-    }
+    return scale;
+}
+
+ScenePainter::KeptPixels ScenePainter::Keep(const RectF& reach, qreal scale, QColor under,
+                                            const std::function<void(QPainter&)>& draw) {
+    // One more pixel all round for the antialiased rim.
+    const QRect device =
+        QRectF(reach.Left * scale, reach.Top * scale, reach.Width * scale, reach.Height * scale)
+            .toAlignedRect()
+            .adjusted(-1, -1, 1, 1);
+    if (device.isEmpty()) return {};
+    QImage image(device.size(),
+                 under.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(under);
+    QPainter on(&image);
+    SetHints(on);
+    on.translate(-device.x(), -device.y());
+    on.scale(scale, scale);
+    draw(on);
+    on.end();
+    return {std::move(image), device.topLeft()};
+}
+
+void ScenePainter::CopyKept(QPainter& p, const KeptPixels& kept) {
+    if (kept.image.isNull()) return;
+    const QTransform& world = p.worldTransform();
     p.save();
     p.setWorldTransform(QTransform::fromTranslate(world.dx(), world.dy()));
-    p.drawImage(drawn->at, drawn->image);
+    p.drawImage(kept.at, kept.image);
     p.restore();
+}
+
+bool ScenePainter::DrawKept(QPainter& p, const WedgeShape& wedge) {
+    if (wedge.Backdrop == claNull) return false;
+    const qreal scale = KeepingScale(p);
+    if (scale == 0) return false;
+    WedgeKey key{wedge, scale};
+    std::optional<KeptPixels>* kept = wedges_.Find(key);
+    // A wedge seen for the first time is most likely one frame of the pie's sweep, never
+    // to come again: drawn as it is, only its key kept. Seen again, it is worth a copy.
+    if (!kept) {
+        wedges_.Insert(std::move(key), std::nullopt);
+        return false;
+    }
+    if (!*kept) {
+        WedgeShape plain = wedge;
+        plain.Backdrop = claNull;
+        *kept = Keep(PaintedBounds(wedge), scale, ToQColor(wedge.Backdrop),
+                     [&](QPainter& on) { Draw(on, plain); });
+    }
+    CopyKept(p, **kept);
+    return true;
+}
+
+bool ScenePainter::DrawKept(QPainter& p, const TextLine& line) {
+    const qreal scale = KeepingScale(p);
+    if (scale == 0 || line.Font.Size * scale < largeGlyphs) return false;
+    LineKey key{line, scale};
+    std::optional<KeptPixels>* kept = keptLines_.Find(key);
+    // A line seen once may be one place of a sliding cue: drawn as it is.
+    if (!kept) {
+        keptLines_.Insert(std::move(key), std::nullopt);
+        return false;
+    }
+    // Over nothing: blended onto whatever lies beneath, the kept coverage puts down the
+    // very pixels that filling the glyphs' outlines there would.
+    if (!*kept) {
+        *kept = Keep(PaintedBounds(line), scale, Qt::transparent,
+                     [&](QPainter& on) { DrawShaped(on, line); });
+    }
+    CopyKept(p, **kept);
     return true;
 }
 
@@ -286,6 +340,10 @@ const ScenePainter::ShapedLine& ScenePainter::Shaped(const TextLine& line) {
 }
 
 void ScenePainter::Draw(QPainter& p, const TextLine& line) {
+    if (!DrawKept(p, line)) DrawShaped(p, line);
+}
+
+void ScenePainter::DrawShaped(QPainter& p, const TextLine& line) {
     const ShapedLine& shaped = Shaped(line);
     p.setPen(ToQColor(line.Color));
     const QPointF origin(line.Box.Left, line.Baseline - shaped.ascent);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QGlyphRun>
 #include <QImage>
 #include <QList>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -108,12 +110,36 @@ private:
     struct WedgeHash {
         std::size_t operator()(const WedgeKey& key) const;
     };
-    struct DrawnWedge {
-        QImage image;  // none while the wedge has been seen only once
-        QPoint at;     // its top left, in device pixels from the painter's origin
+    // Pixels drawn once, on their own device pixels, and copied from then on.
+    struct KeptPixels {
+        QImage image;
+        QPoint at;  // its top left, in device pixels from the painter's origin
     };
+    // The painter's scale where kept pixels land exactly as drawing would put them, or 0.
+    [[nodiscard]] static qreal KeepingScale(const QPainter& p);
+    // What `draw` puts over `under` within `reach` (DP) at `scale`.
+    [[nodiscard]] static KeptPixels Keep(const RectF& reach, qreal scale, QColor under,
+                                         const std::function<void(QPainter&)>& draw);
+    static void CopyKept(QPainter& p, const KeptPixels& kept);
     [[nodiscard]] bool DrawKept(QPainter& p, const WedgeShape& wedge);
-    RecurringCache<WedgeKey, DrawnWedge, WedgeHash> wedges_{2, 2, 1024};
+    // None while the wedge has been seen only once.
+    RecurringCache<WedgeKey, std::optional<KeptPixels>, WedgeHash> wedges_{2, 2, 1024};
+    // A large line kept the same way, over nothing: the raster engine caches no glyph
+    // of this many device pixels and fills each one's outline at every paint, the cost
+    // of a quarter of a millisecond for "Time Up" on a projector's stage, where it comes
+    // back over the pie at every answer.
+    static constexpr qreal largeGlyphs = 64;
+    struct LineKey {
+        TextLine line;
+        qreal scale = 0;
+        friend bool operator==(const LineKey&, const LineKey&) = default;
+    };
+    struct LineHash {
+        std::size_t operator()(const LineKey& key) const;
+    };
+    [[nodiscard]] bool DrawKept(QPainter& p, const TextLine& line);
+    void DrawShaped(QPainter& p, const TextLine& line);
+    RecurringCache<LineKey, std::optional<KeptPixels>, LineHash> keptLines_{2, 2, 1024};
 };
 
 }  // namespace ui::qt
