@@ -312,7 +312,9 @@ bench::Result Versus(const std::string& figure, const std::vector<double>& ms,
             Spread(ms) + "; ratio " + bench::Fixed(ratio, 2) + " to median " + bench::Fixed(b, 2) +
                 " ms, max " + bench::Fixed(bench::Max(base), 2) + " ms",
             "median <= 1.5 x bare + 0.5 ms, max <= 1.5 x bare max + 1 ms",
-            m <= 1.5 * b + 0.5 && bench::Max(ms) <= 1.5 * bench::Max(base) + 1,
+            // Nothing timed on either side is a figure not measured, never one met.
+            !ms.empty() && !base.empty() && m <= 1.5 * b + 0.5 &&
+                bench::Max(ms) <= 1.5 * bench::Max(base) + 1,
             Counted(ms.size(), "rounds", untimed)};
 }
 
@@ -363,7 +365,8 @@ int main(int argc, char** argv) {
         {name + ": pie frame on screen",
          "p99 " + bench::Fixed(bench::Percentile(program->frameMs, 0.99), 2) + " ms, max " +
              bench::Fixed(bench::Max(program->frameMs), 2) + " ms",
-         "max <= 16.7 ms after its due time", bench::Max(program->frameMs) <= period,
+         "max <= 16.7 ms after its due time",
+         !program->frameMs.empty() && bench::Max(program->frameMs) <= period,
          Counted(program->frameMs.size(), "frames", program->untimedFrames)},
         {baseName + ": cue on screen", Spread(base->cueMs), "-", false,
          Counted(base->cueMs.size(), "rounds", base->untimedCues), true},
