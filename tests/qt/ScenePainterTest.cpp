@@ -32,6 +32,20 @@ Quadrants YellowQuadrants(const QImage& image) {
     return {is(30, -30), is(30, 30), is(-30, 30), is(-30, -30)};
 }
 
+// The plan as a screen of `size` shows it on a stage `scale` times the design,
+// `originX` pixels from its left edge, the rest of the screen black.
+QImage OnStage(ui::qt::ScenePainter& painter, const ui::PaintPlan& plan, qreal scale, int originX,
+               QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.translate(originX, 0);
+    p.scale(scale, scale);
+    painter.Paint(p, plan);
+    p.end();
+    return image;
+}
+
 // Horizontal centre of the pixels of a colour in an area, in DP.
 double CentreOf(const QImage& image, const ui::RectF& area, QColor colour) {
     const qreal dpr = image.devicePixelRatio();
@@ -227,14 +241,7 @@ TEST_F(Scene, WedgeAnglesFillTheirQuadrants) {
 // it comes back and is copied.
 TEST_F(Scene, WedgeKeptOverItsBackdropLooksDrawn) {
     const auto render = [this](const ui::PaintPlan& plan, qreal scale, int originX) {
-        QImage image(1920, 1080, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter p(&image);
-        p.translate(originX, 0);
-        p.scale(scale, scale);
-        painter.Paint(p, plan);
-        p.end();
-        return image;
+        return OnStage(painter, plan, scale, originX, {1920, 1080});
     };
     const auto withoutBackdrops = [](ui::PaintPlan plan) {
         for (ui::Primitive& primitive : plan.Primitives) {
@@ -284,14 +291,7 @@ TEST_F(Scene, LargeLineKeptLooksDrawn) {
     AdvanceMs(1000 + 5750);
     const ui::PaintPlan plan = Plan(1);
     const auto render = [this, &plan](qreal scale, int originX) {
-        QImage image(3840, 2160, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter p(&image);
-        p.translate(originX, 0);
-        p.scale(scale, scale);
-        painter.Paint(p, plan);
-        p.end();
-        return image;
+        return OnStage(painter, plan, scale, originX, {3840, 2160});
     };
     struct Case {
         qreal scale;
