@@ -1,6 +1,9 @@
 #include "PaintPlan.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 namespace ui {
@@ -10,6 +13,27 @@ namespace {
 // How far, in parts of the font's size, a glyph may reach past its line's box: an
 // italic's overhang, an accent above the ascent.
 constexpr float glyphOverhang = 0.25F;
+
+// FNV-1a over the bytes of every number and text.
+class Fnv {
+public:
+    void Bits(std::uint64_t bits, int bytes) {
+        for (int i = 0; i < bytes; ++i) Byte((bits >> (8 * i)) & 0xFFU);
+    }
+    void Number(float value) { Bits(std::bit_cast<std::uint32_t>(value), 4); }
+    void Number(double value) { Bits(std::bit_cast<std::uint64_t>(value), 8); }
+    void Colour(TAlphaColor colour) { Bits(colour, 4); }
+    void Text(std::string_view text) {
+        for (const char c : text) Byte(static_cast<unsigned char>(c));
+        // Ends the text, so that two texts and the numbers after them cannot run together.
+        Byte(0);
+    }
+    [[nodiscard]] std::size_t Value() const { return static_cast<std::size_t>(hash_); }
+
+private:
+    void Byte(std::uint64_t byte) { hash_ = (hash_ ^ byte) * 1099511628211ULL; }
+    std::uint64_t hash_ = 14695981039346656037ULL;
+};
 
 // How far, in pen widths, a miter join may reach past its corner: GDI+'s default limit
 // (Qt's is two). The pie's other joins, of about a right angle or wider, stay within
@@ -58,6 +82,35 @@ RectF PaintedBounds(const Primitive& primitive) {
         },
         primitive);
 }
+std::size_t HashOf(const WedgeShape& wedge, double scale) {
+    Fnv hash;
+    for (const PointF& point : wedge.Outline) {
+        hash.Number(point.X);
+        hash.Number(point.Y);
+    }
+    hash.Colour(wedge.Fill);
+    hash.Colour(wedge.Stroke);
+    hash.Number(wedge.Thickness);
+    hash.Colour(wedge.Backdrop);
+    hash.Number(scale);
+    return hash.Value();
+}
+
+std::size_t HashOf(const TextLine& line, double scale) {
+    Fnv hash;
+    hash.Text(line.Text);
+    hash.Text(line.Font.Face);
+    hash.Number(line.Font.Size);
+    hash.Colour(line.Color);
+    hash.Number(line.Box.Left);
+    hash.Number(line.Box.Top);
+    hash.Number(line.Box.Width);
+    hash.Number(line.Box.Height);
+    hash.Number(line.Baseline);
+    hash.Number(scale);
+    return hash.Value();
+}
+
 PaintPlan PartOf(const PaintPlan& whole, const RectF& area) {
     PaintPlan part;
     part.Clip = area.Intersected(whole.Clip);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -91,6 +92,12 @@ struct PaintPlan {
 // host rounds it out to whole pixels, and adds the rim that antialiasing touches when
 // it draws the scene scaled.
 [[nodiscard]] RectF PaintedBounds(const Primitive& primitive);
+
+// A hash of what a primitive draws at `scale` device pixels per DP, for a host that
+// keeps it drawn: equal primitives at equal scales hash alike, and a collision only
+// keeps a value where it need not be.
+[[nodiscard]] std::size_t HashOf(const WedgeShape& wedge, double scale);
+[[nodiscard]] std::size_t HashOf(const TextLine& line, double scale);
 
 // The part of `whole` that a paint of `area` (client DP) needs: the primitives whose
 // pixels can reach it, in order, with rectangles cut to it and an outline left out

@@ -9,9 +9,7 @@
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -108,39 +106,6 @@ void ScenePainter::Draw(QPainter& p, const WedgeShape& wedge) {
     p.drawPolygon(polygon);
 }
 
-std::size_t ScenePainter::WedgeHash::operator()(const WedgeKey& key) const {
-    // FNV-1a over the bits of every number: equal keys hash alike, and a collision only
-    // keeps a value where it need not be.
-    std::uint64_t hash = 14695981039346656037ULL;
-    auto mix = [&hash](std::uint64_t bits) {
-        for (int i = 0; i < 8; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xFFU)) * 1099511628211ULL;
-    };
-    for (const PointF& point : key.wedge.Outline) {
-        mix(std::bit_cast<std::uint32_t>(point.X));
-        mix(std::bit_cast<std::uint32_t>(point.Y));
-    }
-    mix(key.wedge.Fill);
-    mix(key.wedge.Stroke);
-    mix(std::bit_cast<std::uint32_t>(key.wedge.Thickness));
-    mix(key.wedge.Backdrop);
-    mix(std::bit_cast<std::uint64_t>(key.scale));
-    return static_cast<std::size_t>(hash);
-}
-
-std::size_t ScenePainter::LineHash::operator()(const LineKey& key) const {
-    std::size_t hash = std::hash<std::string>{}(key.line.Text);
-    const auto mix = [&hash](std::size_t value) {
-        hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6U) + (hash >> 2U);
-    };
-    mix(std::hash<std::string>{}(key.line.Font.Face));
-    mix(std::hash<float>{}(key.line.Font.Size));
-    mix(std::hash<float>{}(key.line.Box.Left));
-    mix(std::hash<float>{}(key.line.Baseline));
-    mix(key.line.Color);
-    mix(std::hash<qreal>{}(key.scale));
-    return hash;
-}
-
 qreal ScenePainter::KeepingScale(const QPainter& p) {
     // Only where the device's pixels are the painter's, moved by whole pixels and
     // scaled alike both ways by a scale of a few binary digits (1, 1.5, 2): there every
@@ -186,46 +151,43 @@ void ScenePainter::CopyKept(QPainter& p, const KeptPixels& kept) {
     p.restore();
 }
 
+template <class Key>
+bool ScenePainter::CopyIfBack(QPainter& p, Cache<Key>& cache, Key key,
+                              const std::function<KeptPixels()>& keep) {
+    std::optional<KeptPixels>* kept = cache.Find(key);
+    if (!kept) {
+        cache.Insert(std::move(key), std::nullopt);
+        return false;
+    }
+    if (!*kept) *kept = keep();
+    CopyKept(p, **kept);
+    return true;
+}
+
 bool ScenePainter::DrawKept(QPainter& p, const WedgeShape& wedge) {
     if (wedge.Backdrop == claNull) return false;
     const qreal scale = KeepingScale(p);
     if (scale == 0) return false;
-    WedgeKey key{wedge, scale};
-    std::optional<KeptPixels>* kept = wedges_.Find(key);
     // A wedge seen for the first time is most likely one frame of the pie's sweep, never
     // to come again: drawn as it is, only its key kept. Seen again, it is worth a copy.
-    if (!kept) {
-        wedges_.Insert(std::move(key), std::nullopt);
-        return false;
-    }
-    if (!*kept) {
+    return CopyIfBack(p, wedges_, WedgeKey{wedge, scale}, [&] {
         WedgeShape plain = wedge;
         plain.Backdrop = claNull;
-        *kept = Keep(PaintedBounds(wedge), scale, ToQColor(wedge.Backdrop),
-                     [&](QPainter& on) { Draw(on, plain); });
-    }
-    CopyKept(p, **kept);
-    return true;
+        return Keep(PaintedBounds(wedge), scale, ToQColor(wedge.Backdrop),
+                    [&](QPainter& on) { Draw(on, plain); });
+    });
 }
 
 bool ScenePainter::DrawKept(QPainter& p, const TextLine& line) {
     const qreal scale = KeepingScale(p);
     if (scale == 0 || line.Font.Size * scale < largeGlyphs) return false;
-    LineKey key{line, scale};
-    std::optional<KeptPixels>* kept = keptLines_.Find(key);
-    // A line seen once may be one place of a sliding cue: drawn as it is.
-    if (!kept) {
-        keptLines_.Insert(std::move(key), std::nullopt);
-        return false;
-    }
-    // Over nothing: blended onto whatever lies beneath, the kept coverage puts down the
-    // very pixels that filling the glyphs' outlines there would.
-    if (!*kept) {
-        *kept = Keep(PaintedBounds(line), scale, Qt::transparent,
-                     [&](QPainter& on) { DrawShaped(on, line); });
-    }
-    CopyKept(p, **kept);
-    return true;
+    // A line seen once may be one place of a sliding cue: drawn as it is. Kept over
+    // nothing and blended onto whatever lies beneath, its coverage puts down the very
+    // pixels that filling the glyphs' outlines there would.
+    return CopyIfBack(p, keptLines_, LineKey{line, scale}, [&] {
+        return Keep(PaintedBounds(line), scale, Qt::transparent,
+                    [&](QPainter& on) { DrawShaped(on, line); });
+    });
 }
 
 QImage ScenePainter::Decode(const TPicture& picture) {

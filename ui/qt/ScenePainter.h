@@ -106,9 +106,11 @@ private:
         WedgeShape wedge;
         qreal scale = 0;
         friend bool operator==(const WedgeKey&, const WedgeKey&) = default;
-    };
-    struct WedgeHash {
-        std::size_t operator()(const WedgeKey& key) const;
+        struct Hash {
+            std::size_t operator()(const WedgeKey& key) const {
+                return HashOf(key.wedge, key.scale);
+            }
+        };
     };
     // Pixels drawn once, on their own device pixels, and copied from then on.
     struct KeptPixels {
@@ -121,9 +123,16 @@ private:
     [[nodiscard]] static KeptPixels Keep(const RectF& reach, qreal scale, QColor under,
                                          const std::function<void(QPainter&)>& draw);
     static void CopyKept(QPainter& p, const KeptPixels& kept);
+    // None for a key seen only once.
+    template <class Key>
+    using Cache = RecurringCache<Key, std::optional<KeptPixels>, typename Key::Hash>;
+    // Copies what was kept for `key`, kept by `keep` the first time it comes back;
+    // false, the key only remembered, the first time it comes.
+    template <class Key>
+    bool CopyIfBack(QPainter& p, Cache<Key>& cache, Key key,
+                    const std::function<KeptPixels()>& keep);
     [[nodiscard]] bool DrawKept(QPainter& p, const WedgeShape& wedge);
-    // None while the wedge has been seen only once.
-    RecurringCache<WedgeKey, std::optional<KeptPixels>, WedgeHash> wedges_{2, 2, 1024};
+    Cache<WedgeKey> wedges_{2, 2, 1024};
     // A large line kept the same way, over nothing: the raster engine caches no glyph
     // of this many device pixels and fills each one's outline at every paint, the cost
     // of a quarter of a millisecond for "Time Up" on a projector's stage, where it comes
@@ -133,13 +142,13 @@ private:
         TextLine line;
         qreal scale = 0;
         friend bool operator==(const LineKey&, const LineKey&) = default;
-    };
-    struct LineHash {
-        std::size_t operator()(const LineKey& key) const;
+        struct Hash {
+            std::size_t operator()(const LineKey& key) const { return HashOf(key.line, key.scale); }
+        };
     };
     [[nodiscard]] bool DrawKept(QPainter& p, const TextLine& line);
     void DrawShaped(QPainter& p, const TextLine& line);
-    RecurringCache<LineKey, std::optional<KeptPixels>, LineHash> keptLines_{2, 2, 1024};
+    Cache<LineKey> keptLines_{2, 2, 1024};
 };
 
 }  // namespace ui::qt

@@ -1,7 +1,6 @@
 #include "ScenePainter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -152,24 +151,7 @@ void ScenePainter::Draw(Gdiplus::Graphics& g, const WedgeShape& wedge) {
 }
 
 std::size_t ScenePainter::WedgeHash::operator()(const WedgeKey& key) const {
-    // FNV-1a over the bits of every number: equal keys hash alike, and a collision only
-    // keeps a value where it need not be.
-    std::uint64_t hash = 14695981039346656037ULL;
-    auto mix = [&hash](std::uint32_t bits) {
-        for (int i = 0; i < 4; ++i) {
-            hash = (hash ^ ((bits >> (8 * i)) & 0xFFU)) * 1099511628211ULL;
-        }
-    };
-    auto mixFloat = [&mix](float f) { mix(std::bit_cast<std::uint32_t>(f)); };
-    for (const PointF& p : key.wedge.Outline) {
-        mixFloat(p.X);
-        mixFloat(p.Y);
-    }
-    mix(key.wedge.Fill);
-    mix(key.wedge.Stroke);
-    mixFloat(key.wedge.Thickness);
-    mixFloat(key.scale);
-    return static_cast<std::size_t>(hash);
+    return HashOf(key.wedge, key.scale);
 }
 
 void ScenePainter::DrawOnDevice(const WedgeShape& wedge, const PaintTarget& target) {
