@@ -1,8 +1,8 @@
 #include "PaintPlan.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -20,8 +20,17 @@ public:
     void Bits(std::uint64_t bits, int bytes) {
         for (int i = 0; i < bytes; ++i) Byte((bits >> (8 * i)) & 0xFFU);
     }
-    void Number(float value) { Bits(std::bit_cast<std::uint32_t>(value), 4); }
-    void Number(double value) { Bits(std::bit_cast<std::uint64_t>(value), 8); }
+    // By copy: the web build's library has no std::bit_cast.
+    void Number(float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Bits(bits, 4);
+    }
+    void Number(double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Bits(bits, 8);
+    }
     void Colour(TAlphaColor colour) { Bits(colour, 4); }
     void Text(std::string_view text) {
         for (const char c : text) Byte(static_cast<unsigned char>(c));
