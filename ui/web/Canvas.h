@@ -14,6 +14,10 @@ extern "C" {
 // title, and starts passing the page's events to the pelorin_web_* entry points.
 void pelorin_page_start(float width, float height, const char* caption);
 
+// The stage's canvas for a window of the given client size made, at the scale the
+// page has now, and kept out of sight until pelorin_page_start shows it.
+void pelorin_page_stage(float width, float height);
+
 // The canvas's pixels per DP that a stage for a window of this client size would have
 // in the page as it is now; the pictures prepared before the stage is made are decoded
 // at it.

@@ -55,6 +55,7 @@ void WebHost::Prepare() {
     // after it on a slow device.
     PreparePictures(
         static_cast<float>(pelorin_page_scale(form_->ClientWidth(), form_->ClientHeight())));
+    pelorin_page_stage(form_->ClientWidth(), form_->ClientHeight());
 }
 
 void WebHost::Show() {
@@ -74,6 +75,9 @@ void WebHost::Show() {
     // Opening the page shows the window and makes it the active one, as a desktop
     // shows and activates a program's window when it starts.
     form_->Activate();
+    // The first frame painted now rather than in the browser's next frame, which then
+    // only shows it: two shorter tasks on a slow device instead of one long one.
+    presenter_->Present(PageMetrics(pelorin_page_active() != 0, presenter_->Scale()));
     Rearm();
 }
 

@@ -315,13 +315,28 @@ mergeInto(LibraryManager.library, {
     return P.k;
   },
 
-  pelorin_page_start__deps: ['$Pelorin'],
-  pelorin_page_start: function(width, height, caption) {
+  // The canvas's pixels made while the pictures decode, out of sight until the stage is
+  // shown: making them is a long step on a slow device, which the first frame then
+  // need not take.
+  pelorin_page_stage__deps: ['$Pelorin'],
+  pelorin_page_stage: function(width, height) {
     const P = Pelorin;
     P.design = {width: width, height: height};
-    document.title = UTF8ToString(caption);
     P.canvas = document.getElementById('stage');
     P.ctx = P.canvas.getContext('2d', {alpha: false});
+    P.canvas.style.visibility = 'hidden';
+    P.layout();
+    P.ctx.fillStyle = getComputedStyle(P.canvas).backgroundColor;
+    P.ctx.fillRect(0, 0, P.canvas.width, P.canvas.height);
+  },
+
+  pelorin_page_start__deps: ['$Pelorin', 'pelorin_page_stage'],
+  pelorin_page_start: function(width, height, caption) {
+    const P = Pelorin;
+    if (!P.canvas || P.design.width !== width || P.design.height !== height) {
+      _pelorin_page_stage(width, height);
+    }
+    document.title = UTF8ToString(caption);
     P.active = true;
     if (!P.pictures) P.pictures = new Map();
     window.pelorin.shown = new Promise((resolve) => { P.shownResolve = resolve; });
@@ -390,11 +405,9 @@ mergeInto(LibraryManager.library, {
       P.call('activation', 1);
     });
 
+    // The viewport may have changed meanwhile.
     P.layout();
-    // The canvas's pixels are made now, as the stage's own background that shows until
-    // the first frame: that frame only draws, a shorter task on a slow device.
-    P.ctx.fillStyle = getComputedStyle(P.canvas).backgroundColor;
-    P.ctx.fillRect(0, 0, P.canvas.width, P.canvas.height);
+    P.canvas.style.visibility = '';
   },
 
   pelorin_page_arm_timeout__deps: ['$Pelorin'],
