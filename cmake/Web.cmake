@@ -41,12 +41,17 @@ file(GLOB_RECURSE web_page_files CONFIGURE_DEPENDS RELATIVE ${PELORIN_WEB_PAGE}
     ${PELORIN_WEB_PAGE}/*.html ${PELORIN_WEB_PAGE}/*.css ${PELORIN_WEB_PAGE}/*.js
     ${PELORIN_WEB_PAGE}/*.webmanifest ${PELORIN_WEB_PAGE}/icons/*.png
     ${PELORIN_WEB_PAGE}/fonts/*.woff2)
+list(REMOVE_ITEM web_page_files fonts.css)
 set(web_site_files)
+set(web_face_files)
 foreach(file IN LISTS web_page_files)
     add_custom_command(OUTPUT ${PELORIN_WEB_STAGE}/${file}
         COMMAND ${CMAKE_COMMAND} -E copy ${PELORIN_WEB_PAGE}/${file} ${PELORIN_WEB_STAGE}/${file}
         DEPENDS ${PELORIN_WEB_PAGE}/${file} VERBATIM)
     list(APPEND web_site_files ${PELORIN_WEB_STAGE}/${file})
+    if(file MATCHES "^fonts/.*\\.woff2$")
+        list(APPEND web_face_files ${PELORIN_WEB_STAGE}/${file})
+    endif()
 endforeach()
 
 # The faces the program carries, cut at build time as for the other hosts (cmake/Fonts.cmake),
@@ -57,7 +62,16 @@ foreach(face IN LISTS PELORIN_FONT_WOFF2)
         COMMAND ${CMAKE_COMMAND} -E copy ${face} ${PELORIN_WEB_STAGE}/fonts/${name}
         DEPENDS ${face} VERBATIM)
     list(APPEND web_site_files ${PELORIN_WEB_STAGE}/fonts/${name})
+    list(APPEND web_face_files ${PELORIN_WEB_STAGE}/fonts/${name})
 endforeach()
+# fonts.css with each face's characters, read from its file (cmake/FontRanges.py).
+add_custom_command(OUTPUT ${PELORIN_WEB_STAGE}/fonts.css
+    COMMAND ${PELORIN_FONT_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/FontRanges.py
+            --css ${PELORIN_WEB_PAGE}/fonts.css --fonts ${PELORIN_WEB_STAGE}/fonts
+            --out ${PELORIN_WEB_STAGE}/fonts.css
+    DEPENDS ${PELORIN_WEB_PAGE}/fonts.css ${web_face_files}
+            ${CMAKE_CURRENT_SOURCE_DIR}/cmake/FontRanges.py VERBATIM)
+list(APPEND web_site_files ${PELORIN_WEB_STAGE}/fonts.css)
 foreach(licence IN LISTS PELORIN_FONT_LICENCES)
     get_filename_component(name ${licence} NAME)
     add_custom_command(OUTPUT ${PELORIN_WEB_STAGE}/fonts/licenses/${name}

@@ -96,6 +96,32 @@ mergeInto(LibraryManager.library, {
       return P.measureCtx;
     },
 
+    // The characters each of the page's loaded faces draws, by family, where fonts.css
+    // names them (the build writes each carried face's from its file): [first, last]
+    // code points. A face of the page without a range of its own is measured instead.
+    ranges: null,
+    pageRanges: function(face) {
+      const P = Pelorin;
+      if (!P.ranges) {
+        P.ranges = new Map();
+        for (const f of document.fonts) {
+          if (f.status !== 'loaded' || /^u\+0+-10ffff$/i.test(f.unicodeRange.trim())) continue;
+          const family = f.family.replace(/^"|"$/g, '');
+          const list = P.ranges.get(family) || [];
+          for (const part of f.unicodeRange.split(',')) {
+            // (No destructuring: emscripten's minifier drops it in a loop.)
+            const ends = part.trim().replace(/^u\+/i, '').split('-');
+            const low = parseInt(ends[0].replace(/\?/g, '0'), 16);
+            const high = ends.length > 1 ? parseInt(ends[1], 16) :
+                                           parseInt(ends[0].replace(/\?/g, 'f'), 16);
+            list.push([low, high]);
+          }
+          P.ranges.set(family, list);
+        }
+      }
+      return P.ranges.get(face);
+    },
+
     // A face as a CSS font; the page's own sans-serif face finds whatever a named face
     // lacks, Chinese included.
     font: function(face, size) {
@@ -485,7 +511,17 @@ mergeInto(LibraryManager.library, {
     const P = Pelorin;
     const face = UTF8ToString(facePtr);
     const sample = UTF8ToString(samplePtr);
-    if (!face || !P.has(face, sample)) return 0;
+    if (!face) return 0;
+    // One of the page's own faces: what it draws is known, without measuring.
+    const ranges = P.pageRanges(face);
+    if (ranges) {
+      for (const c of sample) {
+        const point = c.codePointAt(0);
+        if (!ranges.some((r) => point >= r[0] && point <= r[1])) return 0;
+      }
+      return 1;
+    }
+    if (!P.has(face, sample)) return 0;
     const ctx = P.measurer();
     // The characters not asked about before, each measured behind one generic face and
     // then behind the other: the canvas takes a new font for each change of it.
