@@ -10,8 +10,9 @@
 // pelorin_web_* entry points of WebHost.cpp.
 extern "C" {
 
-// Makes the stage for a window of the given client size, the caption as the page's
-// title, and starts passing the page's events to the pelorin_web_* entry points.
+// Shows the stage for a window of the given client size (made by pelorin_page_stage,
+// or now if it was not, or for another size), the caption as the page's title, and
+// starts passing the page's events to the pelorin_web_* entry points.
 void pelorin_page_start(float width, float height, const char* caption);
 
 // The stage's canvas for a window of the given client size made, at the scale the
